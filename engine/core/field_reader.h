@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/asset_ref.h"
+#include "engine/core/color.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec3.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+/// Resolves a path written in a template ("Body/Arm", "." for the template's root) to an
+/// object of the tree being built; used after the whole tree exists.
+using PathResolver = std::function<GameObject*(std::string_view path)>;
+
+/// Reads one component's fields from its JSON entry. Every Read is optional (absent keys keep
+/// the component's defaults), Require is not; a wrong type, a missing required field, an
+/// unknown key or a dangling path throws TemplateError naming the file and the JSON path.
+class FieldReader {
+public:
+    struct PendingRef {
+        std::string path;
+        std::string jsonPath;
+        std::function<bool(GameObject*)> assign;  ///< false when the target lacks the type
+    };
+
+    FieldReader(const nlohmann::json& entry, std::string origin, std::string jsonPath,
+                AssetRef base, std::vector<PendingRef>* pending);
+
+    const std::string& origin() const { return origin_; }
+    /// JSON path of `key` inside this entry, for messages.
+    std::string PathOf(std::string_view key) const;
+    bool Has(std::string_view key) const;
+    /// The raw value, marked as read; nullptr when absent.
+    const nlohmann::json* Take(std::string_view key);
+    /// Throws TemplateError about `key`.
+    [[noreturn]] void Fail(std::string_view key, const std::string& what) const;
+
+    bool Read(std::string_view key, bool& out);
+    bool Read(std::string_view key, int& out);
+    bool Read(std::string_view key, float& out);
+    bool Read(std::string_view key, double& out);
+    bool Read(std::string_view key, std::string& out);
+    /// [x, y] or {"x":…, "y":…}.
+    bool Read(std::string_view key, Vec2& out);
+    bool Read(std::string_view key, Vec3& out);
+    /// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+    bool Read(std::string_view key, Color& out);
+    bool Read(std::string_view key, std::vector<float>& out);
+    bool Read(std::string_view key, std::vector<Vec2>& out);
+    bool Read(std::string_view key, std::vector<std::string>& out);
+    /// "bundle:path"; a bare path is relative to the template's own bundle folder.
+    bool Read(std::string_view key, AssetRef& out);
+    bool Read(std::string_view key, std::vector<AssetRef>& out);
+
+    template <class T>
+    void Require(std::string_view key, T& out) {
+        if (!Read(key, out))
+            Fail(key, "required field is missing");
+    }
+
+    /// An enumeration from its number or its name (names listed in value order from 0).
+    template <class E>
+    bool ReadEnum(std::string_view key, E& out, std::initializer_list<std::string_view> names) {
+        int v = 0;
+        if (!ReadEnumIndex(key, names, v))
+            return false;
+        out = static_cast<E>(v);
+        return true;
+    }
+
+    /// A reference to an object (T = GameObject) or to a component of type T on it.
+    template <class T>
+    bool ReadRef(std::string_view key, Ref<T>& out) {
+        std::string path;
+        if (!ReadPath(key, path))
+            return false;
+        AddPending(std::move(path), PathOf(key), [&out](GameObject* o) { return Assign(o, out); });
+        return true;
+    }
+    template <class T>
+    bool ReadRefs(std::string_view key, std::vector<Ref<T>>& out) {
+        std::vector<std::string> paths;
+        if (!Read(key, paths))
+            return false;
+        out.assign(paths.size(), Ref<T>());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            AddPending(paths[i], PathOf(key) + "[" + std::to_string(i) + "]",
+                       [&out, i](GameObject* o) { return Assign(o, out[i]); });
+        }
+        return true;
+    }
+
+    /// Keys present in the entry that no Read took (besides "type" and "enabled").
+    std::vector<std::string> UnreadKeys() const;
+
+private:
+    bool ReadEnumIndex(std::string_view key, std::initializer_list<std::string_view> names,
+                       int& out);
+    bool ReadPath(std::string_view key, std::string& out);
+    void AddPending(std::string path, std::string jsonPath, std::function<bool(GameObject*)> f);
+    template <class T>
+    static bool Assign(GameObject* o, Ref<T>& out);
+
+    const nlohmann::json& entry_;
+    std::string origin_;
+    std::string jsonPath_;
+    AssetRef base_;
+    std::vector<PendingRef>* pending_;
+    std::vector<std::string> read_;
+};
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+template <class T>
+bool FieldReader::Assign(GameObject* o, Ref<T>& out) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        out = MakeRef(o);
+        return true;
+    } else {
+        T* c = o->GetComponent<T>();
+        out = MakeRef(c);
+        return c != nullptr;
+    }
+}
+}  // namespace engine

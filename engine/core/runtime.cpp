@@ -1,0 +1,400 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/asset_source.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+
+namespace engine {
+
+static Runtime* gCurrent = nullptr;
+
+Runtime::Runtime() : previous_(gCurrent) {
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    // Scenes go first: their components may still talk to subsystems in OnDestroy.
+    Runtime* saved = gCurrent;
+    gCurrent = this;
+    while (scenes_.sceneCount() > 0)
+        scenes_.UnloadScene(scenes_.sceneAt(0));
+    Scene& persistent = scenes_.persistentScene();
+    while (persistent.rootCount() > 0)
+        DestroyImmediate(persistent.root(0));
+    FlushDestroyed();
+    for (auto& r : routines_)
+        if (r.handle)
+            r.handle.destroy();
+    routines_.clear();
+    subsystems_.clear();
+    gCurrent = saved == this ? previous_ : saved;
+}
+
+Runtime& Runtime::Current() {
+    if (!gCurrent)
+        throw std::logic_error("no engine Runtime exists");
+    return *gCurrent;
+}
+
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
+}
+
+AssetSource& Runtime::assets() {
+    if (!assets_)
+        assets_ = std::make_shared<LayeredAssetSource>();
+    return *assets_;
+}
+
+void Runtime::SetAssetSource(std::shared_ptr<AssetSource> source) {
+    assets_ = std::move(source);
+    templates_.clear();
+}
+
+std::shared_ptr<const Template> Runtime::LoadTemplate(const AssetRef& ref) {
+    const std::string key = ref.ToString();
+    if (auto it = templates_.find(key); it != templates_.end())
+        return it->second;
+    auto t = Template::Parse(key, assets().Read(ref));
+    templates_.emplace(key, t);
+    return t;
+}
+
+void Runtime::ComponentAwoken(Component& c) {
+    c.runtimeSlot_ = components_.size();
+    components_.push_back(&c);
+    pendingStart_.push_back(&c);
+}
+
+void Runtime::RunStarts() {
+    if (pendingStart_.empty())
+        return;
+    // Start may add components (and so more pending starts): work on a snapshot.
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (!c)
+            continue;
+        if (!c->alive())
+            continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts when it is first enabled
+            continue;
+        }
+        batch[i] = nullptr;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Runtime::Frame(double unscaledSeconds) {
+    Runtime* saved = gCurrent;
+    gCurrent = this;
+    TimeState& t = time_;
+    const double dt = std::clamp(unscaledSeconds, 0.0, t.maximumDeltaTime);
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.unscaledTime += dt;
+    t.time += t.deltaTime;
+    ++t.frameCount;
+
+    input_.BeginFrame();
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled())
+            c->Update();
+    }
+    StepRoutines();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled())
+            c->LateUpdate();
+    }
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->AnimateFrame();
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->Draw();
+
+    for (size_t i = 0; i < delayed_.size();) {
+        if (!delayed_[i].object) {
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+        } else if (delayed_[i].at <= t.time + 1e-9) {
+            GameObject* o = delayed_[i].object.get();
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            QueueDestroy(*o);
+        } else {
+            ++i;
+        }
+    }
+    FlushDestroyed();
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->EndFrame();
+    scenes_.ProcessPending();
+    FlushDestroyed();
+    CompactComponents();
+    gCurrent = saved;
+}
+
+void Runtime::RunFixedSteps() {
+    TimeState& t = time_;
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    // The small slack keeps 1/30 s frames from losing a step to rounding.
+    while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled())
+                c->FixedUpdate();
+        }
+        for (size_t i = 0; i < subsystems_.size(); ++i)
+            subsystems_[i]->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        ++steps;
+        RunStarts();
+    }
+    if (t.fixedAccumulator >= t.fixedDeltaTime)
+        t.fixedAccumulator = 0;  // stalled: drop the debt
+    if (t.fixedAccumulator < 0)
+        t.fixedAccumulator = 0;
+}
+
+// ---- routines -------------------------------------------------------------------------------
+
+static void ReportRoutineError(const Component* owner, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        LogError(
+            std::string("routine of ") +
+            (owner ? std::string(owner->TypeName()) + " on " + owner->gameObject().HierarchyPath()
+                   : std::string("a destroyed component")) +
+            " failed: " + e.what());
+    }
+}
+
+RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h)
+        return 0;
+    const RoutineId id = nextRoutine_++;
+    h.resume();
+    if (h.done()) {
+        if (h.promise().error)
+            ReportRoutineError(&owner, h.promise().error);
+        h.destroy();
+        return id;
+    }
+    routines_.push_back({id, &owner, owner.liveness(), h});
+    return id;
+}
+
+void Runtime::FinishRoutine(RoutineEntry& e) {
+    if (e.handle)
+        e.handle.destroy();
+    e.handle = {};
+}
+
+void Runtime::StopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id)
+            FinishRoutine(r);
+}
+
+void Runtime::StopRoutinesOf(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner)
+            FinishRoutine(r);
+}
+
+bool Runtime::WaitSatisfied(const RoutineWait& w) const {
+    if (time_.frameCount <= w.suspendedFrame)
+        return false;
+    switch (w.kind) {
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameTime:
+            return time_.time + 1e-9 >= w.until;
+        case RoutineWait::Kind::RealTime:
+            return time_.unscaledTime + 1e-9 >= w.until;
+        case RoutineWait::Kind::Predicate:
+            return !w.predicate || w.predicate();
+    }
+    return true;
+}
+
+bool Runtime::StepRoutine(Routine::Handle h) {
+    auto& p = h.promise();
+    if (p.child) {
+        if (!StepRoutine(p.child))
+            return false;
+        std::exception_ptr err = p.child.promise().error;
+        p.child.destroy();
+        p.child = {};
+        if (err) {
+            p.error = err;
+            return true;
+        }
+        h.resume();
+        return h.done();
+    }
+    if (!WaitSatisfied(p.wait))
+        return false;
+    h.resume();
+    return h.done();
+}
+
+void Runtime::StepRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!routines_[i].handle)
+            continue;
+        if (!routines_[i].ownerLife->alive) {
+            FinishRoutine(routines_[i]);
+            continue;
+        }
+        Routine::Handle h = routines_[i].handle;
+        if (StepRoutine(h)) {
+            // The entry may have moved if the routine started others.
+            RoutineEntry& e = routines_[i];
+            if (e.handle && h.promise().error)
+                ReportRoutineError(e.ownerLife->alive ? e.owner : nullptr, h.promise().error);
+            FinishRoutine(e);
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void Runtime::QueueDestroy(GameObject& object, double delaySeconds) {
+    if (object.destroyQueued_ || !object.alive())
+        return;
+    if (delaySeconds > 0) {
+        delayed_.push_back({time_.time + delaySeconds, MakeRef(&object)});
+        return;
+    }
+    object.destroyQueued_ = true;
+    object.MarkGoneRecursive();
+    destroyQueue_.push_back(&object);
+}
+
+void Runtime::QueueDestroy(Component& component) {
+    if (component.destroyQueued_ || !component.alive())
+        return;
+    component.destroyQueued_ = true;
+    component.MarkGone();
+    componentDestroyQueue_.push_back(&component);
+}
+
+// Runs the end hooks of one component and takes it out of every list.
+void Runtime::EndComponent(Component& c) {
+    std::vector<Component*>& slots = components_;
+    std::vector<Component*>& starts = pendingStart_;
+    Runtime& rt = *this;
+    bool& holes = componentsHaveHoles_;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_)
+        c.OnDestroy();
+    rt.StopRoutinesOf(c);
+    if (c.runtimeSlot_ < slots.size() && slots[c.runtimeSlot_] == &c) {
+        slots[c.runtimeSlot_] = nullptr;
+        holes = true;
+    }
+    if (!c.started_)
+        std::replace(starts.begin(), starts.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Runtime::DestroyTree(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        EndComponent(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        DestroyTree(*object.children_[i]);
+}
+
+void Runtime::ForgetQueued(GameObject& o, std::vector<GameObject*>& queue,
+                           std::vector<Component*>& componentQueue) {
+    if (o.destroyQueued_)
+        std::replace(queue.begin(), queue.end(), &o, static_cast<GameObject*>(nullptr));
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = &o.componentAt(i);
+        std::replace(componentQueue.begin(), componentQueue.end(), c,
+                     static_cast<Component*>(nullptr));
+    }
+    for (size_t i = 0; i < o.childCount(); ++i)
+        ForgetQueued(o.child(i), queue, componentQueue);
+}
+
+void Runtime::DestroyImmediate(GameObject& object) {
+    object.destroyQueued_ = true;
+    object.MarkGoneRecursive();
+    DestroyTree(object);
+    ForgetQueued(object, destroyQueue_, componentDestroyQueue_);
+    std::unique_ptr<GameObject> owned = object.DetachFromOwner();
+    owned.reset();
+}
+
+void Runtime::FlushDestroyed() {
+    Runtime* saved = gCurrent;
+    gCurrent = this;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) {
+            if (!c)
+                continue;
+            EndComponent(*c);
+            GameObject& owner = c->gameObject();
+            auto& list = owner.components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(destroyQueue_);
+        for (size_t i = 0; i < objs.size(); ++i) {
+            GameObject* o = objs[i];
+            if (!o)
+                continue;
+            DestroyTree(*o);
+            // Anything queued inside this subtree goes with it.
+            ForgetQueued(*o, objs, componentDestroyQueue_);
+            ForgetQueued(*o, destroyQueue_, componentDestroyQueue_);
+            std::unique_ptr<GameObject> owned = o->DetachFromOwner();
+            owned.reset();
+        }
+    }
+    gCurrent = saved;
+}
+
+void Runtime::CompactComponents() {
+    if (!componentsHaveHoles_)
+        return;
+    size_t w = 0;
+    for (size_t r = 0; r < components_.size(); ++r) {
+        if (Component* c = components_[r]) {
+            c->runtimeSlot_ = w;
+            components_[w++] = c;
+        }
+    }
+    components_.resize(w);
+    std::erase(pendingStart_, nullptr);
+    componentsHaveHoles_ = false;
+}
+
+}  // namespace engine

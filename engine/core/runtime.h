@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset_ref.h"
+#include "engine/core/clock.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/input.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/subsystem.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+
+class AssetSource;
+class Template;
+
+/// The engine instance: scenes, time, input, trace, routines and subsystems, and the frame
+/// loop. One Runtime is current at a time (the last one constructed); game code reaches it
+/// through Runtime::Current() and the static helpers (Time, Destroy, …).
+///
+/// One frame: input → fixed steps (each: FixedUpdate, the physics step with its contact
+/// hooks) as many as the scaled time owes → Update → routines → LateUpdate → animation
+/// (tweens) → draw → deferred destruction → scene loads.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    /// Runs one frame of `unscaledSeconds` (headless runs pass exactly 1/30).
+    void Frame(double unscaledSeconds);
+
+    SceneManager& scenes() { return scenes_; }
+    TimeState& time() { return time_; }
+    Input& input() { return input_; }
+    Trace& trace() { return trace_; }
+    Clock& clock() { return clock_; }
+    ComponentRegistry& registry() { return registry_; }
+
+    /// Logical screen size in pixels (1920 × 1080 unless the platform says otherwise).
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int w, int h) { screenWidth_ = w, screenHeight_ = h; }
+
+    AssetSource& assets();
+    void SetAssetSource(std::shared_ptr<AssetSource> source);
+    /// Parsed once per asset; throws AssetError or TemplateError.
+    std::shared_ptr<const Template> LoadTemplate(const AssetRef& ref);
+
+    /// The subsystem of type T, made on first use.
+    template <class T>
+    T& Get() {
+        auto it = subsystemIndex_.find(typeid(T));
+        if (it != subsystemIndex_.end())
+            return static_cast<T&>(*subsystems_[it->second]);
+        auto s = std::make_unique<T>();
+        T& ref = *s;
+        subsystemIndex_.emplace(typeid(T), subsystems_.size());
+        subsystems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* Find() {
+        auto it = subsystemIndex_.find(typeid(T));
+        return it == subsystemIndex_.end() ? nullptr
+                                           : static_cast<T*>(subsystems_[it->second].get());
+    }
+
+    // Used by GameObject, Component and the routine awaiters.
+    void QueueDestroy(GameObject& object, double delaySeconds = 0);
+    void QueueDestroy(Component& component);
+    void ComponentAwoken(Component& c);
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    /// Runs the end-of-frame destruction now (scene unloads use it).
+    void FlushDestroyed();
+    /// Destroys `object` and its subtree right away, with OnDisable and OnDestroy.
+    void DestroyImmediate(GameObject& object);
+
+    int64_t liveComponentCount() const { return static_cast<int64_t>(components_.size()); }
+
+private:
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        std::shared_ptr<const Liveness> ownerLife;
+        Routine::Handle handle;
+    };
+    struct DelayedDestroy {
+        double at;
+        Ref<GameObject> object;
+    };
+
+    void RunStarts();
+    void RunFixedSteps();
+    void StepRoutines();
+    bool StepRoutine(Routine::Handle h);
+    bool WaitSatisfied(const RoutineWait& w) const;
+    void CompactComponents();
+    void DestroyTree(GameObject& object);
+    void EndComponent(Component& c);
+    static void ForgetQueued(GameObject& o, std::vector<GameObject*>& queue,
+                             std::vector<Component*>& componentQueue);
+    void FinishRoutine(RoutineEntry& e);
+
+    TimeState time_;
+    Input input_;
+    Trace trace_;
+    Clock clock_;
+    ComponentRegistry registry_;
+    SceneManager scenes_;
+    int screenWidth_ = 1920;
+    int screenHeight_ = 1080;
+    std::shared_ptr<AssetSource> assets_;
+    std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+
+    std::vector<Component*> components_;  ///< awoken, in awake order; null once destroyed
+    std::vector<Component*> pendingStart_;
+    bool componentsHaveHoles_ = false;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<RoutineEntry> routines_;
+    RoutineId nextRoutine_ = 1;
+
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unordered_map<std::type_index, size_t> subsystemIndex_;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

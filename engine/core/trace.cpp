@@ -1,0 +1,60 @@
+#include "engine/core/trace.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Trace::~Trace() {
+    Close();
+}
+
+void Trace::Open(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_)
+        throw std::runtime_error("cannot create trace file " + path);
+}
+
+void Trace::Close() {
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+}
+
+void Trace::Write(std::string_view event, const nlohmann::json& fields) {
+    if (!file_)
+        return;
+    nlohmann::json line = nlohmann::json::object();
+    if (Runtime::HasCurrent()) {
+        const TimeState& t = Runtime::Current().time();
+        line["frame"] = t.frameCount;
+        line["time"] = t.time;
+    }
+    line["event"] = event;
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            line[it.key()] = it.value();
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fputs(text.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);  // a crash must not eat the last events
+}
+
+void Trace::Write(std::string_view event) {
+    Write(event, nlohmann::json::object());
+}
+
+void TraceEvent(std::string_view event, const nlohmann::json& fields) {
+    if (Runtime::HasCurrent())
+        Runtime::Current().trace().Write(event, fields);
+}
+void TraceEvent(std::string_view event) {
+    if (Runtime::HasCurrent())
+        Runtime::Current().trace().Write(event);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+/// One JSON line per notable event (scene loaded, sound played, game state changed, …) with
+/// the frame number and game time, for tests and tools. Off unless a file is opened.
+class Trace {
+public:
+    Trace() = default;
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    /// Throws std::runtime_error naming the path when the file cannot be created.
+    void Open(const std::string& path);
+    void Close();
+    bool enabled() const { return file_ != nullptr; }
+
+    /// Writes {"frame":…, "time":…, "event": event, …fields}; `fields` must be an object.
+    void Write(std::string_view event, const nlohmann::json& fields);
+    void Write(std::string_view event);
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+/// Writes to the current Runtime's trace (does nothing without a Runtime or a trace file).
+void TraceEvent(std::string_view event, const nlohmann::json& fields);
+void TraceEvent(std::string_view event);
+
+}  // namespace engine
