@@ -88,6 +88,16 @@ public:
     /// Destroys `object` and its subtree right away, with OnDisable and OnDestroy.
     void DestroyImmediate(GameObject& object);
 
+    /// Asks the program to end after this frame with `exitCode`; a later call never lowers
+    /// an error code to success.
+    void Quit(int exitCode = 0) {
+        if (!quitRequested_ || exitCode != 0)
+            exitCode_ = exitCode;
+        quitRequested_ = true;
+    }
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+
     int64_t liveComponentCount() const { return static_cast<int64_t>(components_.size()); }
 
 private:
@@ -137,6 +147,8 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, size_t> subsystemIndex_;
     Runtime* previous_ = nullptr;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Gravewick {
+
+/// A command line that cannot be used; the message says which option and why.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScreenshotRequest {
+    long frame = 0;
+    std::string path;
+};
+
+/// What the player or a tool asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<long> frames;
+    std::string inputScript;
+    std::string tracePath;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string dataDir;
+    std::string cacheDir;
+    std::string configPath;
+    std::string scene;
+    std::optional<int> stage;
+    std::string mapPath;
+    std::optional<int> width;
+    std::optional<int> height;
+
+    /// Throws CommandLineError for an unknown option, a missing or malformed value.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string HelpText();
+};
+
+}  // namespace Gravewick

@@ -1,0 +1,85 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "engine/core/asset_source.h"
+
+#ifndef GRAVEWICK_ASSETS_DIR
+#define GRAVEWICK_ASSETS_DIR "assets"
+#endif
+
+namespace Gravewick {
+
+std::filesystem::path Settings::XdgFolder(const char* envName, const char* fallback) {
+    if (const char* v = std::getenv(envName); v && *v)
+        return std::filesystem::path(v) / "gravewick";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / fallback / "gravewick";
+}
+
+void Settings::Apply(const std::string& jsonText, const std::string& origin) {
+    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        throw SettingsError(origin + ": not a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const auto& v = it.value();
+        auto text = [&]() {
+            if (!v.is_string())
+                throw SettingsError(origin + ": " + k + ": expected a string");
+            return v.get<std::string>();
+        };
+        if (k == "bundleServer") {
+            bundleServer = text();
+        } else if (k == "adUnit") {
+            adUnit = text();
+        } else if (k == "testDevices") {
+            if (!v.is_array())
+                throw SettingsError(origin + ": testDevices: expected an array of strings");
+            testDevices.clear();
+            for (auto& d : v) {
+                if (!d.is_string())
+                    throw SettingsError(origin + ": testDevices: expected an array of strings");
+                testDevices.push_back(d.get<std::string>());
+            }
+        } else if (k == "pushInbox") {
+            pushInbox = text();
+        } else if (k == "dataDir") {
+            dataDir = text();
+        } else if (k == "cacheDir") {
+            cacheDir = text();
+        } else if (k == "contentDir") {
+            contentDir = text();
+        } else {
+            throw SettingsError(origin + ": unknown setting \"" + k + "\"");
+        }
+    }
+}
+
+Settings Settings::Load(const CommandLine& cl) {
+    Settings s;
+    s.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
+    s.cacheDir = XdgFolder("XDG_CACHE_HOME", ".cache");
+    s.contentDir = GRAVEWICK_ASSETS_DIR;
+    const auto userFile = XdgFolder("XDG_CONFIG_HOME", ".config") / "gravewick.json";
+    if (auto text = engine::ReadFileBytes(userFile))
+        s.Apply(*text, userFile.string());
+    if (!cl.configPath.empty()) {
+        auto text = engine::ReadFileBytes(cl.configPath);
+        if (!text)
+            throw SettingsError("cannot read settings file " + cl.configPath);
+        s.Apply(*text, cl.configPath);
+    }
+    if (!cl.dataDir.empty())
+        s.dataDir = cl.dataDir;
+    if (!cl.cacheDir.empty())
+        s.cacheDir = cl.cacheDir;
+    if (s.pushInbox.empty())
+        s.pushInbox = s.dataDir / "inbox";
+    return s;
+}
+
+}  // namespace Gravewick

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Gravewick {
+
+struct CommandLine;
+
+/// A settings file that cannot be used; the message names the file and the key.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The program's settings: built-in defaults, then $XDG_CONFIG_HOME/gravewick/gravewick.json,
+/// then the file given with --config, then the command line. Keys are the member names.
+struct Settings {
+    std::string bundleServer = "http://127.0.0.1:8642/com.orvane.gravewick";
+    std::string adUnit = "local-rewarded";
+    std::vector<std::string> testDevices;
+    std::filesystem::path pushInbox;   ///< default: <dataDir>/inbox
+    std::filesystem::path dataDir;     ///< save files
+    std::filesystem::path cacheDir;    ///< downloaded bundles
+    std::filesystem::path contentDir;  ///< the source content folder (assets/) for development
+
+    /// Applies a JSON settings text over the current values; unknown keys are refused.
+    void Apply(const std::string& jsonText, const std::string& origin);
+    /// Defaults, then the user's file, then --config, then the command line.
+    static Settings Load(const CommandLine& cl);
+    /// The XDG folder `envName` (or ~/`fallback`) joined with "gravewick".
+    static std::filesystem::path XdgFolder(const char* envName, const char* fallback);
+};
+
+}  // namespace Gravewick

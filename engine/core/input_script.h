@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+
+namespace engine {
+
+/// A script of timed touches and keys, one command a line:
+///
+///     # comment
+///     12 down 960 540          press at screen pixel (960, 540), from the top-left
+///     13 move 900 600
+///     14 up 900 600
+///     20 tap 1700 950           press at frame 20, release at frame 21
+///     30 drag 400 700 200 800 10   press, move in 10 frames, release
+///     40 key escape             back key (also: space, return)
+///
+/// Frames count from 1 (the first frame the program runs). Coordinates are pixels of the
+/// logical 1920 × 1080 screen, origin top-left as in a screenshot.
+class InputScript {
+public:
+    /// Throws std::runtime_error naming the file and line of anything it cannot read.
+    static InputScript Load(const std::string& path);
+    static InputScript Parse(const std::string& text, const std::string& origin,
+                             int screenHeight = 1080);
+
+    /// Pushes every event of `frame` into `input`.
+    void Feed(int64_t frame, Input& input) const;
+    int64_t lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+private:
+    struct Event {
+        bool key;
+        PointerAction action;
+        Key k;
+        Vec2 position;
+    };
+    std::multimap<int64_t, Event> events_;
+};
+
+}  // namespace engine

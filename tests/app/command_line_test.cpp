@@ -1,0 +1,64 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+
+using namespace Gravewick;
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto cl = CommandLine::Parse({"--headless",
+                                  "--frames",
+                                  "90",
+                                  "--trace",
+                                  "/tmp/t",
+                                  "--screenshot",
+                                  "59:/tmp/a.png",
+                                  "--screenshot",
+                                  "0:/tmp/b.png",
+                                  "--data-dir",
+                                  "d",
+                                  "--cache-dir",
+                                  "c",
+                                  "--config",
+                                  "g.json",
+                                  "--input",
+                                  "i.txt",
+                                  "--stage",
+                                  "3",
+                                  "--size",
+                                  "1280x720"});
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(*cl.frames, 90);
+    ASSERT_EQ(cl.screenshots.size(), 2u);
+    EXPECT_EQ(cl.screenshots[0].frame, 59);
+    EXPECT_EQ(cl.screenshots[0].path, "/tmp/a.png");
+    EXPECT_EQ(*cl.stage, 3);
+    EXPECT_EQ(*cl.width, 1280);
+    EXPECT_EQ(cl.inputScript, "i.txt");
+}
+
+TEST(CommandLine, RefusesValuesThatDoNotParse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},       {"--frames", "ten"},    {"--frames", "0"},
+        {"--frames", "-3"}, {"--screenshot", "12"}, {"--screenshot", "a:b.png"},
+        {"--stage", "1.5"}, {"--size", "big"},      {"--wat"},
+        {"--trace", ""}};
+    for (auto& args : bad)
+        EXPECT_THROW(CommandLine::Parse(args), CommandLineError) << args[0];
+}
+
+TEST(Settings, FileValuesApplyAndUnknownKeysAreRefused) {
+    Settings s;
+    s.Apply(R"({"bundleServer":"http://cdn.example/com.orvane.gravewick","testDevices":["a","b"]})",
+            "g.json");
+    EXPECT_EQ(s.bundleServer, "http://cdn.example/com.orvane.gravewick");
+    EXPECT_EQ(s.testDevices.size(), 2u);
+    EXPECT_THROW(s.Apply(R"({"bundelServer":"x"})", "g.json"), SettingsError);
+    EXPECT_THROW(s.Apply(R"({"adUnit":3})", "g.json"), SettingsError);
+    EXPECT_THROW(s.Apply("{", "g.json"), SettingsError);
+}
+
+}  // namespace

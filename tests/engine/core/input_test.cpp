@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/input.h"
+#include "engine/core/input_script.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Input, ThePointerBecomesTouchZeroWithItsPhases) {
+    Input in;
+    in.BeginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+    in.PushPointer(PointerAction::Down, {100, 200});
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    in.PushPointer(PointerAction::Move, {130, 190});
+    in.BeginFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(30, -10));
+    in.PushPointer(PointerAction::Up, {130, 190});
+    in.BeginFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    in.BeginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, APressAndReleaseInOneFrameStillShowsBothPhases) {
+    Input in;
+    in.PushPointer(PointerAction::Down, {5, 5});
+    in.PushPointer(PointerAction::Up, {5, 5});
+    in.BeginFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST(InputScript, CommandsBecomeTimedEventsWithTheOriginFlippedToTheBottom) {
+    auto s = InputScript::Parse("# throw\n3 drag 100 1000 300 900 2\n10 key escape\n", "t.txt");
+    Input in;
+    std::vector<TouchPhase> phases;
+    for (int frame = 1; frame <= 7; ++frame) {
+        s.Feed(frame, in);
+        in.BeginFrame();
+        if (in.touchCount())
+            phases.push_back(in.GetTouch(0).phase);
+        if (frame == 3) {
+            EXPECT_EQ(in.GetTouch(0).position, Vec2(100, 80));
+        }
+    }
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved,
+                                               TouchPhase::Moved, TouchPhase::Ended}));
+    s.Feed(10, in);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Escape));
+}
+
+TEST(InputScript, BadLinesNameTheFileAndLine) {
+    const char* bad[] = {"x down 1 2", "3 jump 1 2", "3 down 1",
+                         "0 tap 1 2",  "3 key f1",   "3 tap 1 2 3"};
+    for (const char* line : bad) {
+        try {
+            InputScript::Parse(std::string("# ok\n") + line, "play.txt");
+            ADD_FAILURE() << line;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("play.txt:2: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+}  // namespace
