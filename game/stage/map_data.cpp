@@ -1,0 +1,11 @@
+#include "game/stage/map_data.h"
+
+const EntityModel* MapData::FindEntity(int id) const {
+    if (!Entities)
+        return nullptr;
+    for (const EntityModel& e : *Entities) {
+        if (e.ID == id)
+            return &e;
+    }
+    return nullptr;
+}
