@@ -1,0 +1,7 @@
+#include "game/stage/entity.h"
+
+#include "engine/core/field_reader.h"
+
+void Entity::Deserialize(engine::FieldReader& fields) {
+    fields.Read("key", key);
+}

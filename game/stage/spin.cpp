@@ -1,0 +1,15 @@
+#include "game/stage/spin.h"
+
+#include "engine/core/field_reader.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+void Spin::Update() {
+    engine::Transform& t = transform();
+    t.SetLocalRotation(t.localRotation() +
+                       spinPower * static_cast<float>(engine::Time::deltaTime()));
+}
+
+void Spin::Deserialize(engine::FieldReader& fields) {
+    fields.Read("spinPower", spinPower);
+}
