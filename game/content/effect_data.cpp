@@ -1,0 +1,5 @@
+#include "game/content/effect_data.h"
+
+const EffectData* EffectDataContainer::FindByKey(std::string_view name) const {
+    return FindFirst([name](const EffectData& e) { return e.EffectKey == name; });
+}

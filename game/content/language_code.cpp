@@ -1,0 +1,23 @@
+#include "game/content/language_code.h"
+
+#include <utility>
+
+namespace Gravewick {
+
+namespace {
+std::function<std::string()>& Source() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+void SetLanguageCodeSource(std::function<std::string()> source) {
+    Source() = std::move(source);
+}
+
+std::string CurrentLanguageCode() {
+    const auto& source = Source();
+    return source ? source() : std::string("ko");
+}
+
+}  // namespace Gravewick

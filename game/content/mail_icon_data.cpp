@@ -1,0 +1,5 @@
+#include "game/content/mail_icon_data.h"
+
+const MailIconData* MailIconDataContainer::FindByKey(std::string_view icon) const {
+    return FindFirst([icon](const MailIconData& m) { return m.Key == icon; });
+}

@@ -1,0 +1,124 @@
+#include "game/content/model_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "game/content/table_reader.h"
+
+namespace {
+
+// The built-in resource path of a table ("Container/LocaleDataContainer") or its asset name
+// in a bundle ("SoundDataContainer") is stored as a JSON file of that name.
+engine::AssetRef TableRef(const std::string& bundle, const std::string& name) {
+    return engine::AssetRef{bundle, name + ".json"};
+}
+
+// Hands out the runtime's own asset source for every bundle (unpacked folders while
+// developing, or whatever the program layered in).
+class RuntimeAssetsLibrary : public engine::BundleLibrary {
+public:
+    std::shared_ptr<engine::BundleRequest> Open(const std::string& name) override {
+        auto request = std::make_shared<engine::BundleRequest>(name);
+        request->Complete(std::shared_ptr<engine::AssetSource>(&engine::Runtime::Current().assets(),
+                                                               [](engine::AssetSource*) {}));
+        return request;
+    }
+};
+
+// Loads one table into `set`; false (with the content error logged) when it cannot.
+template <class Table, class Setter>
+bool LoadInto(engine::AssetSource& source, const engine::AssetRef& ref, Setter set) {
+    try {
+        set(LoadTable<Table>(source, ref));
+        return true;
+    } catch (const engine::AssetError& e) {
+        engine::LogError(std::string("content error: ") + e.what());
+    } catch (const ContentError& e) {
+        engine::LogError(std::string("content error: ") + e.what());
+    }
+    return false;
+}
+
+}  // namespace
+
+engine::AssetSource& ModelManager::BuiltinSource() {
+    return builtin_ ? *builtin_ : engine::Runtime::Current().assets();
+}
+
+engine::BundleLibrary& ModelManager::Bundles() {
+    if (!bundles_)
+        bundles_ = std::make_shared<RuntimeAssetsLibrary>();
+    return *bundles_;
+}
+
+engine::Routine ModelManager::Load(std::function<void()> action) {
+#define GRAVEWICK_LOAD(Table, source, bundle, name)                                  \
+    if (!LoadInto<::Table>(                                                          \
+            source, TableRef(bundle, name),                                          \
+            [this](std::shared_ptr<const ::Table> t) { Set##Table(std::move(t)); })) \
+        co_return;
+
+    engine::AssetSource& builtin = BuiltinSource();
+    GRAVEWICK_LOAD(AttendanceDataContainer, builtin, "builtin", "Container/AttendanceDataContainer")
+    GRAVEWICK_LOAD(AbsRewardDataContainer, builtin, "builtin", "Container/AbsRewardDataContainer")
+    GRAVEWICK_LOAD(LocaleDataContainer, builtin, "builtin", "Container/LocaleDataContainer")
+    GRAVEWICK_LOAD(EffectDataContainer, builtin, "builtin", "Container/EffectDataContainer")
+    GRAVEWICK_LOAD(MailIconDataContainer, builtin, "builtin", "Container/MailIconDataContainer")
+
+    // One bundle at a time, each asked for only once the previous tables are in.
+    std::shared_ptr<engine::AssetSource> bundle;
+    auto open = [this, &bundle](const std::string& name) -> std::shared_ptr<engine::BundleRequest> {
+        bundle.reset();
+        return Bundles().Open(name);
+    };
+    auto opened = [this, &bundle](const engine::BundleRequest& request) {
+        if (!request.bundle()) {
+            engine::LogError("content error: bundle \"" + request.bundleName() +
+                             "\" could not be opened: " + request.error());
+            return false;
+        }
+        bundle = request.bundle();
+        openBundles_.push_back(bundle);
+        return true;
+    };
+
+    auto request = open("audio");
+    co_await engine::Until([request] { return request->done(); });
+    if (!opened(*request))
+        co_return;
+    GRAVEWICK_LOAD(SoundDataContainer, *bundle, "audio", "SoundDataContainer")
+
+    request = open("costuome");
+    co_await engine::Until([request] { return request->done(); });
+    if (!opened(*request))
+        co_return;
+    GRAVEWICK_LOAD(CharacterSkinDataContainer, *bundle, "costuome", "CharacterSkinDataContainer")
+
+    request = open("character");
+    co_await engine::Until([request] { return request->done(); });
+    if (!opened(*request))
+        co_return;
+    GRAVEWICK_LOAD(CharacterDataContainer, *bundle, "character", "CharacterDataContainer")
+
+    request = open("scenario");
+    co_await engine::Until([request] { return request->done(); });
+    if (!opened(*request))
+        co_return;
+    GRAVEWICK_LOAD(ScenarioEventDataContainer, *bundle, "scenario", "ScenarioEventDataContainer")
+    GRAVEWICK_LOAD(ScenarioTalkDataContainer, *bundle, "scenario", "ScenarioTalkDataContainer")
+    GRAVEWICK_LOAD(ScenarioDataContainer, *bundle, "scenario", "ScenarioDataContainer")
+
+    request = open("stage");
+    co_await engine::Until([request] { return request->done(); });
+    if (!opened(*request))
+        co_return;
+    GRAVEWICK_LOAD(StageDataContainer, *bundle, "stage", "StageDataContainer")
+    GRAVEWICK_LOAD(MissionDataContainer, *bundle, "stage", "MissionDataContainer")
+#undef GRAVEWICK_LOAD
+
+    if (action)
+        action();
+}
+
+void ModelManager::LoadAll(std::function<void()> action) {
+    StartRoutine(Load(std::move(action)));
+}
