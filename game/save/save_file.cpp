@@ -1,0 +1,94 @@
+#include "game/save/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/trace.h"
+#include "engine/util/sha256.h"
+#include "game/save/atomic_file.h"
+#include "game/save/save_error.h"
+
+namespace Gravewick::Save {
+namespace {
+
+// The whole file in one read where it fits; save files are a few hundred bytes.
+engine::Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return engine::Failure{"cannot open " + path.string() + ": " + std::strerror(errno)};
+    }
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            return engine::Failure{"cannot read " + path.string() + ": " + std::strerror(error)};
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+SaveFile::SaveFile(std::string name, const SaveConfig& config)
+    : name_(std::move(name)),
+      fileName_(SHA256Hash(name_)),
+      path_(config.folder / fileName_),
+      crypto_(config.key) {}
+
+std::string SaveFile::SHA256Hash(std::string_view name) {
+    return engine::Sha256Hex(name);
+}
+
+bool SaveFile::Exist() const {
+    std::error_code ec;
+    return std::filesystem::exists(path_, ec);
+}
+
+engine::Result<std::string> SaveFile::ReadDeciphered() const {
+    engine::Result<std::string> text = ReadWholeFile(path_);
+    if (!text) {
+        return text;
+    }
+    engine::Result<std::string> plain = crypto_.Decrypt(*text);
+    if (!plain) {
+        return engine::Failure{path_.string() + " does not decipher: " + plain.error()};
+    }
+    return plain;
+}
+
+void SaveFile::WriteEnciphered(std::string_view json) const {
+    const std::string base64 = crypto_.Encrypt(json);
+    try {
+        ReplaceFileAtomically(path_, base64, interruption_);
+    } catch (const SaveError& e) {
+        throw SaveError(Describe() + " could not be written: " + e.what());
+    }
+    engine::TraceEvent("save_written", {{"record", name_}, {"bytes", base64.size()}});
+}
+
+std::string SaveFile::Describe() const {
+    return "save record \"" + name_ + "\" (" + path_.string() + ")";
+}
+
+}  // namespace Gravewick::Save

@@ -1,0 +1,272 @@
+#include "game/save/json_file_stream.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+#include "game/save/attendance_save_data.h"
+#include "game/save/character_save_data.h"
+#include "game/save/mail_save_data.h"
+#include "game/save/new_player.h"
+#include "game/save/option_save_data.h"
+#include "game/save/player_save_data.h"
+#include "game/save/save_error.h"
+#include "game/save/scenario_save_data.h"
+#include "game/save/stage_save_data.h"
+#include "game/save/values_save_data.h"
+#include "save_test_support.h"
+
+namespace {
+
+using namespace Gravewick::Save;
+using engine::DateTime;
+using engine::DateTimeKind;
+
+class JsonFileStreamTest : public ::testing::Test {
+protected:
+    template <class T>
+    JsonFileStream<T> Stream(const std::string& name) {
+        return JsonFileStream<T>(name, {save_test::kKey, folder_.path()});
+    }
+    std::string Deciphered(const std::filesystem::path& path) {
+        const auto plain = Crypto(save_test::kKey).Decrypt(*save_test::ReadText(path));
+        EXPECT_TRUE(plain) << plain.error();
+        return plain ? *plain : std::string();
+    }
+
+    save_test::TempFolder folder_;
+};
+
+PlayerSaveData SamplePlayer() {
+    PlayerSaveData p;
+    p.ID = 5;
+    p.Version = engine::Version(0, 0, 1);
+    p.Fish = 7;
+    p.Jewel = -3;
+    p.FishDrop = DateTime::Utc(2026, 3, 1, 12, 0, 0).AddTicks(1234567);
+    p.FristAccess = DateTime(2026, 2, 28, 23, 59, 59, DateTimeKind::Local, 9 * 60);
+    p.LastAccess = DateTime(2026, 3, 1, 8, 30, 0);  // unspecified kind
+    return p;
+}
+
+TEST_F(JsonFileStreamTest, WritesTheRecordAsCompactJsonInDeclarationOrder) {
+    const auto stream = Stream<PlayerSaveData>("Player");
+    stream.WriteJson(SamplePlayer());
+    EXPECT_EQ(Deciphered(stream.path()),
+              "{\"ID\":5,\"Version\":\"0.0.1\",\"Fish\":7,\"Jewel\":-3,"
+              "\"FishDrop\":\"2026-03-01T12:00:00.1234567Z\","
+              "\"FristAccess\":\"2026-02-28T23:59:59+09:00\","
+              "\"LastAccess\":\"2026-03-01T08:30:00\"}");
+}
+
+TEST_F(JsonFileStreamTest, ReadsBackAnEqualRecordKeepingDateTimeKinds) {
+    const auto stream = Stream<PlayerSaveData>("Player");
+    stream.WriteJson(SamplePlayer());
+    const PlayerSaveData back = stream.ReadJson();
+    EXPECT_EQ(back, SamplePlayer());
+    EXPECT_EQ(back.FishDrop.Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(back.FristAccess.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(back.FristAccess.UtcOffsetMinutes(), 9 * 60);
+    EXPECT_EQ(back.LastAccess.Kind(), DateTimeKind::Unspecified);
+}
+
+// Each record type survives a round trip with a new player's values and with its defaults.
+template <class T>
+class RecordRoundTrip : public JsonFileStreamTest {};
+
+template <class T>
+T NewPlayerValue(const NewPlayerRecords& r);
+template <>
+PlayerSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.player;
+}
+template <>
+CharacterSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.character;
+}
+template <>
+AttendanceSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.attendance;
+}
+template <>
+StageSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.stage;
+}
+template <>
+OptionSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.option;
+}
+template <>
+MailSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.mail;
+}
+template <>
+ScenarioSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.scenario;
+}
+template <>
+ValuesSaveData NewPlayerValue(const NewPlayerRecords& r) {
+    return r.values;
+}
+
+using RecordTypes =
+    ::testing::Types<PlayerSaveData, CharacterSaveData, AttendanceSaveData, StageSaveData,
+                     OptionSaveData, MailSaveData, ScenarioSaveData, ValuesSaveData>;
+TYPED_TEST_SUITE(RecordRoundTrip, RecordTypes);
+
+TYPED_TEST(RecordRoundTrip, NewPlayerAndDefaultRecordsReadBackEqual) {
+    const NewPlayerRecords records =
+        MakeNewPlayerRecords(DateTime::Utc(2026, 3, 1, 12, 0, 0),
+                             DateTime(2026, 3, 1, 21, 0, 0, DateTimeKind::Local, 540));
+    const auto stream = this->template Stream<TypeParam>("Record");
+    const TypeParam fresh = NewPlayerValue<TypeParam>(records);
+    stream.WriteJson(fresh);
+    EXPECT_EQ(stream.ReadJson(), fresh);
+    stream.WriteJson(TypeParam{});
+    EXPECT_EQ(stream.ReadJson(), TypeParam{});
+}
+
+TEST_F(JsonFileStreamTest, SameRecordTwiceGivesTheSameBase64OnlyText) {
+    const auto stream = Stream<PlayerSaveData>("Player");
+    stream.WriteJson(SamplePlayer());
+    const std::string first = *save_test::ReadText(stream.path());
+    stream.WriteJson(SamplePlayer());
+    EXPECT_EQ(*save_test::ReadText(stream.path()), first);
+    EXPECT_TRUE(std::regex_match(first, std::regex("^[A-Za-z0-9+/]+={0,2}$"))) << first;
+    EXPECT_EQ(first.size() % 4, 0u);
+}
+
+TEST_F(JsonFileStreamTest, MissingOrUndecipherableFileReadsAsTheDefaultAndIsRewritten) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> content;  // none: no file
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt},
+        {"empty", ""},
+        {"not Base64", "this is { not base64 }"},
+        {"Base64 of a partial block", "QUJD"},
+        {"wrong padding", "AAAAAAAAAAA="},
+    };
+    const auto stream = Stream<PlayerSaveData>("Player");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(stream.path());
+        if (c.content) {
+            save_test::WriteText(stream.path(), *c.content);
+        }
+        EXPECT_EQ(stream.ReadJson(), PlayerSaveData{});
+        EXPECT_EQ(Deciphered(stream.path()), engine::ToJsonText(PlayerSaveData{}));
+    }
+}
+
+TEST_F(JsonFileStreamTest, FileThatDeciphersButDoesNotParseRaisesAndStays) {
+    const std::string cases[] = {
+        "not json at all",     "[1,2,3]", "{\"Fish\":\"ten\"}", "{\"FishDrop\":\"yesterday\"}",
+        "{\"Version\":\"1\"}",
+    };
+    const auto stream = Stream<PlayerSaveData>("Player");
+    for (const std::string& plain : cases) {
+        SCOPED_TRACE(plain);
+        const std::string stored = Crypto(save_test::kKey).Encrypt(plain);
+        save_test::WriteText(stream.path(), stored);
+        try {
+            (void)stream.ReadJson();
+            ADD_FAILURE() << "no error";
+        } catch (const SaveError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("\"Player\""));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(stream.fileName()));
+        }
+        EXPECT_EQ(save_test::ReadText(stream.path()), stored);
+    }
+}
+
+TEST_F(JsonFileStreamTest, EmptyListsWriteBracketsAndAbsentOnesNull) {
+    const auto stream = Stream<StageSaveData>("Stage");
+    StageSaveData empty;
+    empty.StageClears.emplace();
+    stream.WriteJson(empty);
+    EXPECT_EQ(Deciphered(stream.path()), "{\"Stage\":0,\"StageClears\":[]}");
+    EXPECT_EQ(stream.ReadJson().StageClears, std::vector<StageClear>{});
+
+    stream.WriteJson(StageSaveData{});
+    EXPECT_EQ(Deciphered(stream.path()), "{\"Stage\":0,\"StageClears\":null}");
+    EXPECT_FALSE(stream.ReadJson().StageClears.has_value());
+}
+
+TEST_F(JsonFileStreamTest, MissingKeysKeepConstructorValuesAndUnknownKeysAreIgnored) {
+    const auto stream = Stream<ValuesSaveData>("Values");
+    save_test::WriteText(
+        stream.path(),
+        Crypto(save_test::kKey).Encrypt("{\"characterCount\":3,\"Extra\":[1],\"Old\":null}"));
+    const ValuesSaveData values = stream.ReadJson();
+    EXPECT_EQ(values.CharacterCount, 3);
+    EXPECT_EQ(values.TutorialCount, 0);
+    EXPECT_EQ(values.StageScenario, std::vector<int>{});
+}
+
+TEST_F(JsonFileStreamTest, FailedWriteRaisesNamingTheRecord) {
+    // The data folder lies below a regular file, so it can never be created.
+    save_test::WriteText(folder_.path() / "blocker", "x");
+    const JsonFileStream<PlayerSaveData> stream("Player",
+                                                {save_test::kKey, folder_.path() / "blocker/data"});
+    try {
+        stream.WriteJson(SamplePlayer());
+        ADD_FAILURE() << "no error";
+    } catch (const SaveError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("\"Player\""));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("blocker/data"));
+    }
+    // Reading cannot replace the lost file either, so it raises instead of returning defaults.
+    EXPECT_THROW((void)stream.ReadJson(), SaveError);
+}
+
+TEST_F(JsonFileStreamTest, CreatesTheDataFolderOnFirstWrite) {
+    const JsonFileStream<OptionSaveData> stream("Option",
+                                                {save_test::kKey, folder_.path() / "a" / "b"});
+    EXPECT_FALSE(stream.Exist());
+    EXPECT_EQ(stream.ReadJson(), OptionSaveData{});
+    EXPECT_TRUE(stream.Exist());
+}
+
+TEST_F(JsonFileStreamTest, CrashDuringAWriteLeavesTheOldRecordReadable) {
+    auto stream = Stream<PlayerSaveData>("Player");
+    PlayerSaveData old = SamplePlayer();
+    stream.WriteJson(old);
+
+    PlayerSaveData next = old;
+    next.Fish = 99;
+    // The process dies with half of the new text in the temporary file.
+    stream.SetInterruption([] { ::_exit(42); });
+    EXPECT_EXIT(stream.WriteJson(next), ::testing::ExitedWithCode(42), "");
+    stream.SetInterruption({});
+
+    EXPECT_EQ(stream.ReadJson(), old);
+    std::filesystem::path temp = stream.path();
+    temp += ".tmp";
+    ASSERT_TRUE(std::filesystem::exists(temp)) << "the crash should have left its partial copy";
+    EXPECT_LT(std::filesystem::file_size(temp), std::filesystem::file_size(stream.path()));
+
+    // The next write goes through and the leftover copy is gone.
+    stream.WriteJson(next);
+    EXPECT_EQ(stream.ReadJson(), next);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST_F(JsonFileStreamTest, WriteErrorAfterAPartialCopyKeepsTheOldFileAndRemovesTheCopy) {
+    auto stream = Stream<PlayerSaveData>("Player");
+    stream.WriteJson(SamplePlayer());
+    stream.SetInterruption([] { throw SaveError("disk full"); });
+    PlayerSaveData next = SamplePlayer();
+    next.Jewel = 1000;
+    EXPECT_THROW(stream.WriteJson(next), SaveError);
+    EXPECT_EQ(stream.ReadJson(), SamplePlayer());
+    std::filesystem::path temp = stream.path();
+    temp += ".tmp";
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+}  // namespace
