@@ -8,7 +8,7 @@
 #include "engine/util/json_fields.h"
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
-#include "game/content/game_data_enums.h"
+#include "game/stage/entity_type.h"
 
 /// The entity component of an object template: the template a map entity is copied from and
 /// the `key` its root's entity component carries.

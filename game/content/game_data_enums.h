@@ -4,7 +4,8 @@
 
 #include "engine/util/enum_names.h"
 
-// The enumerations stored in tables and save files. Their numbers are part of the content and
+// The enumerations stored in tables and save files (EntityType, of the stage world, is in
+// game/stage/entity_type.h). Their numbers are part of the content and
 // save formats; rows may write a value by number or by name.
 
 enum class CharacterType { Angler = 0, BaseballBoy = 1, Nurse = 2, Idol = 3 };
@@ -21,7 +22,6 @@ enum class MissionType {
     BallonUsed = 3,
     KnifeUsed = 4
 };
-enum class EntityType { Survivor = 0, Object = 1, Ground = 2, Zombie = 3, Decoration = 4 };
 
 /// Number of playable characters; CharacterType values run 0 .. kCharacterCount - 1.
 inline constexpr int kCharacterCount = 4;
@@ -81,13 +81,4 @@ constexpr auto EnumNames(MissionType) {
                                                {E::GameClear, "GameClear"},
                                                {E::BallonUsed, "BallonUsed"},
                                                {E::KnifeUsed, "KnifeUsed"}});
-}
-
-constexpr auto EnumNames(EntityType) {
-    using E = EntityType;
-    return std::to_array<engine::EnumName<E>>({{E::Survivor, "Survivor"},
-                                               {E::Object, "Object"},
-                                               {E::Ground, "Ground"},
-                                               {E::Zombie, "Zombie"},
-                                               {E::Decoration, "Decoration"}});
 }
