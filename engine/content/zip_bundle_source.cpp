@@ -86,7 +86,7 @@ std::optional<std::string> ZipBundleSource::TryRead(const AssetRef& ref) {
         }
         done += static_cast<zip_uint64_t>(n);
     }
-    // Closing checks the entry's CRC now that all of it was read.
+    // Closing reports what libzip found wrong while reading the entry.
     if (const int closed = zip_fclose(file); closed != 0) {
         zip_error_t error;
         zip_error_init_with_code(&error, closed);
