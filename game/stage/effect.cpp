@@ -1,0 +1,12 @@
+#include "game/stage/effect.h"
+
+#include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+
+void Effect::Start() {
+    engine::Destroy(gameObject(), removeDelay);
+}
+
+void Effect::Deserialize(engine::FieldReader& fields) {
+    fields.Read("removeDelay", removeDelay);
+}

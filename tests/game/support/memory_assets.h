@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/asset_source.h"
+
+/// Assets held in memory by "bundle:path", for tests that need a few templates or tables.
+class MemoryAssets : public engine::AssetSource {
+public:
+    void Put(const std::string& ref, std::string bytes) { files_[ref] = std::move(bytes); }
+    std::optional<std::string> TryRead(const engine::AssetRef& ref) override {
+        auto it = files_.find(ref.ToString());
+        if (it == files_.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::string Describe() const override { return "test memory assets"; }
+
+private:
+    std::map<std::string, std::string> files_;
+};
