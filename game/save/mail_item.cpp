@@ -1,6 +1,7 @@
 #include "game/save/mail_item.h"
 
 #include "engine/util/composite_format.h"
+#include "game/content/abs_reward_data.h"
 
 namespace Gravewick::Save {
 
@@ -8,6 +9,18 @@ std::string MailItem::ToString() const {
     return engine::Format(
         "ID : {0}, Count : {1}, Title : {2}, Expiration : {3}, MailItemType : {4}", ID, Count,
         Title, ExpirationDate, MailItemType);
+}
+
+MailItem& MailItem::AbsRewardToMailItem(const ::AbsRewardData& absRewardData) {
+    Count = absRewardData.Count;
+    if (absRewardData.AbsRewardType == ::AbsRewardType::Jewel) {
+        Icon = "Jewel_0";
+        MailItemType = Gravewick::Save::MailItemType::Jewel;
+    } else {
+        Icon = "Fish_0";
+        MailItemType = Gravewick::Save::MailItemType::Fish;
+    }
+    return *this;
 }
 
 }  // namespace Gravewick::Save

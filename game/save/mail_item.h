@@ -10,6 +10,8 @@
 #include "engine/util/enum_names.h"
 #include "engine/util/json_fields.h"
 
+struct AbsRewardData;
+
 namespace Gravewick::Save {
 
 /// What a mail gives.
@@ -33,6 +35,9 @@ struct MailItem {
     /// "ID : 2, Count : 5, Title : t, Expiration : 2026-03-04T00:00:00Z, MailItemType : Jewel"
     /// (the date-time in its ISO 8601 text).
     std::string ToString() const;
+    /// Fills Count, Icon and MailItemType from an advertisement prize ("Fish_0" or "Jewel_0");
+    /// the other fields stay as they are.
+    MailItem& AbsRewardToMailItem(const ::AbsRewardData& absRewardData);
 
     static constexpr auto Fields() {
         using R = MailItem;

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "engine/util/date_time.h"
+#include "game/content/content_error.h"
+#include "game/content/language_code.h"
+#include "game/content/model_manager.h"
 #include "game/save/new_player.h"
 #include "game/save/save_clock.h"
 #include "game/save/save_error.h"
@@ -46,6 +49,11 @@ void PlayerManager::Create() {
     characterSave_.emplace("Character");
     attendanceSave_.emplace("Attendance");
     valuesSave_.emplace("Values");
+    // Texts that code builds (mission texts) follow the player's stored language.
+    Gravewick::SetLanguageCodeSource([] {
+        const PlayerManager* manager = PlayerManager::TryInstance();
+        return manager != nullptr ? manager->LanguageCode() : std::string("ko");
+    });
 }
 
 // Record access.
@@ -132,6 +140,14 @@ void PlayerManager::PrepareSaveFiles() const {
 
 // Stage.
 
+void PlayerManager::SetStageData(const ::StageData* stage) {
+    if (stage != nullptr) {
+        stageData_ = *stage;
+    } else {
+        stageData_.reset();
+    }
+}
+
 int PlayerManager::Stage() const {
     return StageSaveData().Stage;
 }
@@ -151,6 +167,19 @@ int PlayerManager::GetStars(int stage) const {
         }
     }
     return 0;
+}
+
+std::vector<std::string> PlayerManager::GetMissions(int stage) const {
+    const auto& missions = ModelManager::Instance().MissionDataContainer();
+    if (!missions) {
+        throw ContentError("mission texts of stage " + std::to_string(stage) +
+                           " asked for before MissionDataContainer was loaded");
+    }
+    const MissionData* row = missions->FindByStage(stage);
+    if (row == nullptr) {
+        throw ContentError("MissionDataContainer has no row for stage " + std::to_string(stage));
+    }
+    return {row->GetMission(0), row->GetMission(1), row->GetMission(2)};
 }
 
 // Currencies.
@@ -227,7 +256,43 @@ void PlayerManager::SetCharacter(int value) {
     On_CharacterChanged.Emit(value);
 }
 
+int PlayerManager::Costume() const {
+    const CharacterSaveData data = CharacterSave();
+    for (const CharacterItem& item : OrEmpty(data.Characters)) {
+        if (item.CharacterID == data.Character) {
+            return item.Costume;
+        }
+    }
+    throw SaveError("the selected character " + std::to_string(data.Character) +
+                    " is not owned in the \"Character\" record, so it wears no costume");
+}
+
+namespace {
+
+const CharacterSkinDataContainer& SkinTable(const std::string& purpose) {
+    const auto& skins = ModelManager::Instance().CharacterSkinDataContainer();
+    if (!skins) {
+        throw ContentError(purpose + " needs CharacterSkinDataContainer, which is not loaded");
+    }
+    return *skins;
+}
+
+}  // namespace
+
+void PlayerManager::SetCostume(int value) {
+    const std::string purpose = "wearing costume " + std::to_string(value);
+    const CharacterSkinData* skin = SkinTable(purpose).FindById(value);
+    if (skin == nullptr) {
+        throw ContentError(purpose + ": CharacterSkinDataContainer has no row with that ID");
+    }
+    DressCharacter(static_cast<int>(skin->CharacterType), value);
+}
+
 void PlayerManager::SetCostume(int character, int costume) {
+    DressCharacter(character, costume);
+}
+
+void PlayerManager::DressCharacter(int character, int costume) {
     CharacterSaveData data = CharacterSave();
     std::vector<CharacterItem>& owned = Present(data.Characters);
     const auto it = std::find_if(owned.begin(), owned.end(), [&](const CharacterItem& item) {
@@ -252,6 +317,24 @@ void PlayerManager::AddCostume(int id) {
     costumes.push_back(Gravewick::Save::Costume{id, UtcNow()});
     SetCharacterSave(data);
     On_CostumeListChanged.Emit(costumes);
+}
+
+void PlayerManager::AddCharacter(int id) {
+    CharacterSaveData data = CharacterSave();
+    std::vector<CharacterItem>& owned = Present(data.Characters);
+    if (std::any_of(owned.begin(), owned.end(),
+                    [&](const CharacterItem& item) { return item.CharacterID == id; })) {
+        return;
+    }
+    const std::string purpose = "adding character " + std::to_string(id);
+    const CharacterSkinData* skin = SkinTable(purpose).FindFirst(
+        [&](const CharacterSkinData& row) { return static_cast<int>(row.CharacterType) == id; });
+    if (skin == nullptr) {
+        throw ContentError(purpose + ": CharacterSkinDataContainer has no costume of it");
+    }
+    owned.push_back(CharacterItem{id, skin->ID, UtcNow()});
+    SetCharacterSave(data);
+    On_CostumeListChanged.Emit(Present(data.Costumes));
 }
 
 // Options.

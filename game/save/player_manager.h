@@ -6,6 +6,7 @@
 
 #include "engine/ui/binding/signal.h"
 #include "game/content/singleton_manager.h"
+#include "game/content/stage_data.h"
 #include "game/save/attendance_save_data.h"
 #include "game/save/character_save_data.h"
 #include "game/save/json_file_stream.h"
@@ -64,11 +65,19 @@ public:
     /// replaced by a new player's records.
     void PrepareSaveFiles() const;
 
+    // The stage chosen for the next game scene (run state); null when none is chosen.
+    const ::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
+    void SetStageData(const ::StageData* stage);
+    void LoadStage(const ::StageData& stage) { SetStageData(&stage); }
+
     // Stage progress.
     int Stage() const;
     void SetStage(int stage) const;
     /// Missions ever achieved on `stage` (0 to 3); 0 for a stage never cleared.
     int GetStars(int stage) const;
+    /// The three mission texts of the first mission row of `stage`, in the player's
+    /// language. Throws ContentError when the table is not loaded or has no such row.
+    std::vector<std::string> GetMissions(int stage) const;
 
     // Currencies. No operation clamps or checks its value; the screens check first.
     /// Recharges (one fish per 600 s after FishDrop, up to 10), then returns the count. A
@@ -87,12 +96,22 @@ public:
     int Character() const;
     /// Writes, then raises On_CharacterChanged(value).
     void SetCharacter(int value);
+    /// The skin the selected character wears. Throws SaveError when it is not owned.
+    int Costume() const;
+    /// Dresses the owner of skin `value` (by the costume table) in it, then raises
+    /// On_CostumeChanged(owner, value). Throws ContentError for an unknown skin and
+    /// SaveError when its owner is not owned.
+    void SetCostume(int value);
     /// Writes, then raises On_CostumeChanged(character, costume). Throws SaveError when the
     /// character is not owned.
     void SetCostume(int character, int costume);
     /// Appends a costume with BuyDate now (UTC) and raises On_CostumeListChanged; an owned
     /// ID changes nothing.
     void AddCostume(int id);
+    /// Appends character `id` with MeetDate now (UTC), wearing the first costume row of that
+    /// character (the costume is not added to Costumes), then raises On_CostumeListChanged.
+    /// An owned character changes nothing. Throws ContentError when no costume row is its.
+    void AddCharacter(int id);
 
     // Options.
     /// The interface language code; empty when the record has none.
@@ -130,12 +149,14 @@ private:
     enum class FishEvent { BeforeWrite, AfterWrite };
     Gravewick::Save::PlayerSaveData RechargeFish(FishEvent order);
     void RaiseMailCount(const Gravewick::Save::MailSaveData& mail);
+    void DressCharacter(int character, int costume);
 
     // Checked: the streams exist only after Create().
     template <class T>
     static const Gravewick::Save::JsonFileStream<T>& Stream(
         const std::optional<Gravewick::Save::JsonFileStream<T>>& stream);
 
+    std::optional<::StageData> stageData_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::MailSaveData>> mailSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::StageSaveData>> stageSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::PlayerSaveData>> playerSave_;
