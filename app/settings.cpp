@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,14 @@ void Settings::Apply(const std::string& jsonText, const std::string& origin) {
             bundleServer = text();
         } else if (k == "adUnit") {
             adUnit = text();
+        } else if (k == "saveKey") {
+            std::string key = text();
+            const bool ascii = std::all_of(key.begin(), key.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            });
+            if (key.size() != 8 || !ascii)
+                throw SettingsError(origin + ": saveKey: expected 8 ASCII characters");
+            saveKey = std::move(key);
         } else if (k == "testDevices") {
             if (!v.is_array())
                 throw SettingsError(origin + ": testDevices: expected an array of strings");

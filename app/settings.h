@@ -20,6 +20,9 @@ public:
 struct Settings {
     std::string bundleServer = "http://127.0.0.1:8642/com.orvane.gravewick";
     std::string adUnit = "local-rewarded";
+    /// Enciphers the save files: 8 ASCII characters. Changing it makes every stored save
+    /// unreadable (the game then starts them afresh), so this default stays as it is.
+    std::string saveKey = "Gwk!S4v3";
     std::vector<std::string> testDevices;
     std::filesystem::path pushInbox;   ///< default: <dataDir>/inbox
     std::filesystem::path dataDir;     ///< save files
