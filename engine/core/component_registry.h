@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class GameObject;
+
 /// Maps the "type" names that content uses to component classes.
 class ComponentRegistry {
 public:
@@ -29,8 +31,21 @@ public:
     bool Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
     std::vector<std::string> Names() const;
 
+    /// Reads an extra key of object entries (the interface layer's "rect"); the reader holds
+    /// the key's object value, and keys it leaves unread are errors.
+    using EntryKeyReader = std::function<void(GameObject& object, FieldReader& fields)>;
+    void RegisterEntryKey(std::string key, EntryKeyReader reader) {
+        entryKeys_[std::move(key)] = std::move(reader);
+    }
+    /// The reader of `key`, or nullptr.
+    const EntryKeyReader* FindEntryKey(std::string_view key) const {
+        auto it = entryKeys_.find(key);
+        return it == entryKeys_.end() ? nullptr : &it->second;
+    }
+
 private:
     std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, EntryKeyReader, std::less<>> entryKeys_;
 };
 
 }  // namespace engine

@@ -179,6 +179,14 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
                     *obj, BuildEntry(v[i], ctx, at + "[" + std::to_string(i) + "]"));
         } else if (key == "comment" || key == "_comment") {
             // Authors' notes.
+        } else if (auto* reader = Runtime::Current().registry().FindEntryKey(key)) {
+            if (!v.is_object())
+                throw TemplateError(ctx.origin, at, "expected an object");
+            FieldReader fields(v, ctx.origin, at, ctx.base, &ctx.pending);
+            (*reader)(*obj, fields);
+            if (auto unread = fields.UnreadKeys(); !unread.empty())
+                throw TemplateError(ctx.origin, at + "." + unread.front(),
+                                    "unknown field of \"" + key + "\"");
         } else {
             throw TemplateError(ctx.origin, at, "unknown key of an object entry");
         }

@@ -13,6 +13,8 @@
 namespace engine {
 
 class BoundPath;
+class BindingHolder;
+class CollectionBase;
 class Template;
 struct CollectionChange;
 
@@ -50,8 +52,12 @@ private:
     bool templateFailed_ = false;
     std::unique_ptr<BoundPath> path_;
     Connection collectionWatch_;
-    const void* watched_ = nullptr;
-    std::vector<Ref<GameObject>> items_;
+    CollectionBase* watched_ = nullptr;  ///< kept alive by path_
+    struct Item {
+        Ref<GameObject> object;
+        Ref<BindingHolder> holder;
+    };
+    std::vector<Item> items_;
 };
 
 }  // namespace engine

@@ -38,6 +38,9 @@ public:
     Command* command() const;
     /// Why the last resolution failed ("'Pause' is not a member of the context"), or "".
     const std::string& failure() const { return failure_; }
+    /// True when it fails only because a context on the way is still empty (null): that
+    /// is a state screens pass through, not a content fault.
+    bool pending() const { return pending_; }
 
     /// Splits "A.B.C"; empty elements are kept so that a bad path fails clearly.
     static std::vector<std::string> Split(std::string_view path);
@@ -53,6 +56,7 @@ private:
     std::vector<Connection> watches_;
     ContextMember* target_ = nullptr;
     std::string failure_;
+    bool pending_ = false;
     std::function<void()> onChanged_;
 };
 

@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-/// Registers "BindingHolder", "List" and "LocaleText".
+/// Registers "BindingHolder", "List" and "LocaleGetter".
 void RegisterBindingComponents(ComponentRegistry& registry);
 
 }  // namespace engine
