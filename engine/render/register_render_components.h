@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+/// Registers the drawing components under their type names: Camera, SpriteRenderer,
+/// LineRenderer, MeshRenderer, SplineShape, SortingGroup, Animator, ParticleEmitter.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

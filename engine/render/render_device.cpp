@@ -1,0 +1,243 @@
+#include "engine/render/render_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <SDL_image.h>
+
+#include "engine/render/sdl_detail.h"
+
+namespace engine {
+
+RenderDevice::Impl::~Impl() {
+    if (renderer) {
+        SDL_DestroyRenderer(renderer);  // frees every texture made for it
+        ++gLiveRendererGeneration;
+    }
+    if (surface)
+        SDL_FreeSurface(surface);
+}
+
+RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw std::runtime_error("an offscreen target needs a positive size, got " +
+                                 std::to_string(width) + "x" + std::to_string(height));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        throw std::runtime_error(std::string("cannot make an offscreen picture: ") +
+                                 SDL_GetError());
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        throw std::runtime_error(std::string("cannot make the software renderer: ") +
+                                 SDL_GetError());
+    }
+    auto d = Adopt(r, width, height);
+    d->impl_->surface = s;
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::Adopt(SDL_Renderer* renderer, int width, int height) {
+    auto d = std::make_unique<RenderDevice>();
+    d->impl_->renderer = renderer;
+    d->impl_->width = width;
+    d->impl_->height = height;
+    ++gLiveRendererGeneration;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return d;
+}
+
+bool RenderDevice::isOpen() const {
+    return impl_->renderer != nullptr;
+}
+
+int RenderDevice::width() const {
+    return impl_->width;
+}
+int RenderDevice::height() const {
+    return impl_->height;
+}
+
+namespace {
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+}  // namespace
+
+void RenderDevice::Clear(Color c) {
+    if (!impl_->renderer)
+        return;
+    SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(impl_->renderer);
+}
+
+void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> vertices,
+                                 std::span<const int> indices) {
+    if (vertices.empty() || indices.empty() || !impl_->renderer)
+        return;
+    auto& out = impl_->scratch;
+    out.resize(vertices.size());
+    const float h = static_cast<float>(impl_->height);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex2D& v = vertices[i];
+        out[i].position = {v.position.x, h - v.position.y};
+        out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        out[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    SDL_Texture* tex = picture ? picture->impl().TextureFor(impl_->renderer) : nullptr;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(impl_->renderer, tex, out.data(), static_cast<int>(out.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void RenderDevice::SetClip(const ScreenRect* rect) {
+    if (!impl_->renderer)
+        return;
+    if (!rect) {
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        return;
+    }
+    SDL_Rect r;
+    r.x = static_cast<int>(std::floor(rect->x));
+    r.y = static_cast<int>(std::floor(impl_->height - (rect->y + rect->height)));
+    r.w = static_cast<int>(std::ceil(rect->width));
+    r.h = static_cast<int>(std::ceil(rect->height));
+    SDL_RenderSetClipRect(impl_->renderer, &r);
+}
+
+Color RenderDevice::ReadPixel(int x, int y) {
+    if (!impl_->renderer || x < 0 || y < 0 || x >= impl_->width || y >= impl_->height)
+        return Color::Clear();
+    Uint32 px = 0;
+    SDL_Rect r{x, impl_->height - 1 - y, 1, 1};
+    if (SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0)
+        return Color::Clear();
+    return {((px >> 16) & 0xff) / 255.f, ((px >> 8) & 0xff) / 255.f, (px & 0xff) / 255.f,
+            ((px >> 24) & 0xff) / 255.f};
+}
+
+void RenderDevice::SavePng(const std::string& path) {
+    SDL_Renderer* r = impl_->renderer;
+    if (!r)
+        throw std::runtime_error("cannot save " + path + ": nothing is drawn (no target)");
+    // A window letterboxes through a logical size; read its whole output as the player sees it.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(r, &lw, &lh);
+    if (lw > 0)
+        SDL_RenderSetLogicalSize(r, 0, 0);
+    int w = impl_->width, h = impl_->height;
+    if (!impl_->surface)
+        SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
+    if (!shot) {
+        error = SDL_GetError();
+    } else if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                    shot->pitch) != 0) {
+        error = SDL_GetError();
+    } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+        error = IMG_GetError();
+    }
+    if (shot)
+        SDL_FreeSurface(shot);
+    if (lw > 0)
+        SDL_RenderSetLogicalSize(r, lw, lh);
+    if (!error.empty())
+        throw std::runtime_error("cannot save the screenshot " + path + ": " + error);
+}
+
+void RenderDevice::Present() {
+    if (impl_->renderer && !impl_->surface)
+        SDL_RenderPresent(impl_->renderer);
+}
+
+void AppendQuad(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const Vertex2D& d,
+                std::vector<Vertex2D>& vertices, std::vector<int>& indices) {
+    const int base = static_cast<int>(vertices.size());
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    vertices.push_back(d);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices.push_back(base + i);
+}
+
+namespace {
+
+Vertex2D Lerp(const Vertex2D& a, const Vertex2D& b, float t) {
+    return {Vec2::Lerp(a.position, b.position, t), Color::Lerp(a.color, b.color, t),
+            Vec2::Lerp(a.uv, b.uv, t)};
+}
+
+// Keeps the part of `in` where the chosen uv axis is >= (keepAbove) or <= the limit.
+int ClipPolygon(const Vertex2D* in, int n, Vertex2D* out, int axis, float limit, bool keepAbove) {
+    auto inside = [&](const Vertex2D& v) {
+        const float c = axis == 0 ? v.uv.x : v.uv.y;
+        return keepAbove ? c >= limit : c <= limit;
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vertex2D& cur = in[i];
+        const Vertex2D& next = in[(i + 1) % n];
+        const bool ci = inside(cur), ni = inside(next);
+        if (ci)
+            out[m++] = cur;
+        if (ci != ni) {
+            const float a = axis == 0 ? cur.uv.x : cur.uv.y;
+            const float b = axis == 0 ? next.uv.x : next.uv.y;
+            out[m++] = Lerp(cur, next, (limit - a) / (b - a));
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+void AppendWrapped(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, Vec2 uvMin, Vec2 uvMax,
+                   std::vector<Vertex2D>& vertices, std::vector<int>& indices) {
+    constexpr float kEps = 1e-4f;
+    const float minU = std::min({a.uv.x, b.uv.x, c.uv.x});
+    const float maxU = std::max({a.uv.x, b.uv.x, c.uv.x});
+    const float minV = std::min({a.uv.y, b.uv.y, c.uv.y});
+    const float maxV = std::max({a.uv.y, b.uv.y, c.uv.y});
+    const int u0 = static_cast<int>(std::floor(minU + kEps));
+    const int u1 = std::max(u0 + 1, static_cast<int>(std::ceil(maxU - kEps)));
+    const int v0 = static_cast<int>(std::floor(minV + kEps));
+    const int v1 = std::max(v0 + 1, static_cast<int>(std::ceil(maxV - kEps)));
+    // A triangle stretched over thousands of repeats is a content mistake; draw it once.
+    if (static_cast<long>(u1 - u0) * (v1 - v0) > 4096)
+        return;
+    const Vec2 span = uvMax - uvMin;
+    Vertex2D bufA[12], bufB[12];
+    for (int cu = u0; cu < u1; ++cu) {
+        for (int cv = v0; cv < v1; ++cv) {
+            Vertex2D tri[3] = {a, b, c};
+            int n = ClipPolygon(tri, 3, bufA, 0, static_cast<float>(cu), true);
+            n = ClipPolygon(bufA, n, bufB, 0, static_cast<float>(cu + 1), false);
+            n = ClipPolygon(bufB, n, bufA, 1, static_cast<float>(cv), true);
+            n = ClipPolygon(bufA, n, bufB, 1, static_cast<float>(cv + 1), false);
+            if (n < 3)
+                continue;
+            const int base = static_cast<int>(vertices.size());
+            for (int i = 0; i < n; ++i) {
+                Vertex2D v = bufB[i];
+                const float fu = std::clamp(v.uv.x - static_cast<float>(cu), 0.f, 1.f);
+                const float fv = std::clamp(v.uv.y - static_cast<float>(cv), 0.f, 1.f);
+                v.uv = {uvMin.x + fu * span.x, uvMin.y + fv * span.y};
+                vertices.push_back(v);
+            }
+            for (int i = 1; i + 1 < n; ++i) {
+                indices.push_back(base);
+                indices.push_back(base + i);
+                indices.push_back(base + i + 1);
+            }
+        }
+    }
+}
+
+}  // namespace engine

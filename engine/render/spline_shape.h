@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/component_registry.h"
+#include "engine/render/renderer.h"
+#include "engine/render/spline.h"
+
+namespace engine {
+
+class Picture;
+
+/// Terrain drawn from a spline. An open spline draws a thick strip along the curve; a closed
+/// one a filled polygon (concave outlines are fine) with a border strip along its outline.
+/// Strip width at a point is borderWidth × the point's height. The sampled outline, in the
+/// object's space, is what a polygon (closed) or edge (open) collider should follow.
+/// Fields: "open" (bool), "points" ([{"position": [x, y], "left": [x, y], "right": [x, y],
+/// "height": 1, "mode": "Linear" | "Continuous" | "Broken" | 0..2}, …]), "detail" (pieces
+/// per curved segment, default 16), "fillColor", "fillTexture" (asset), "fillTileSize"
+/// (world units of one repeat; default the picture at 100 pixels per unit), "borderColor",
+/// "borderTexture" (asset, repeated along the strip), "borderWidth" (world units, default
+/// 0.2), and the sorting fields.
+class SplineShape : public Renderer {
+public:
+    ENGINE_COMPONENT(SplineShape)
+
+    SplineShape();
+    ~SplineShape() override;
+
+    /// The control points; changes show after RebuildMesh or at the next draw.
+    Spline& spline() { return spline_; }
+    const Spline& spline() const { return spline_; }
+    /// Samples the spline again and rebuilds the drawn geometry and the outline.
+    void RebuildMesh();
+
+    /// The sampled curve in the object's space (rebuilt first when the spline changed).
+    const std::vector<Vec2>& outline();
+    std::vector<Vec2> WorldOutline();
+    /// Grows with every rebuild, for whoever bakes a collider from the outline.
+    uint32_t geometryVersion() const { return geometryVersion_; }
+    /// False when a closed outline crosses itself and has no fill.
+    bool filled() const { return filled_; }
+
+    int detail() const { return detail_; }
+    void SetDetail(int pieces) { detail_ = pieces < 1 ? 1 : pieces, built_ = 0; }
+    Color fillColor() const { return fillColor_; }
+    void SetFillColor(Color c) { fillColor_ = c, built_ = 0; }
+    Color borderColor() const { return borderColor_; }
+    void SetBorderColor(Color c) { borderColor_ = c, built_ = 0; }
+    float borderWidth() const { return borderWidth_; }
+    void SetBorderWidth(float w) { borderWidth_ = w, built_ = 0; }
+    void SetFillTexture(std::shared_ptr<Picture> p, Vec2 tileSize);
+    void SetBorderTexture(std::shared_ptr<Picture> p);
+
+    void Render(WorldDrawContext& ctx) override;
+    void Deserialize(FieldReader& f) override;
+
+private:
+    void EnsureBuilt();
+
+    Spline spline_;
+    int detail_ = 16;
+    Color fillColor_ = Color::White();
+    Color borderColor_ = Color::White();
+    float borderWidth_ = 0.2f;
+    std::shared_ptr<Picture> fillTexture_;
+    Vec2 fillTileSize_{1, 1};
+    std::shared_ptr<Picture> borderTexture_;
+
+    uint32_t built_ = 0;  ///< spline version the geometry was built from
+    uint32_t geometryVersion_ = 0;
+    bool filled_ = false;
+    std::vector<Vec2> outline_;
+    std::vector<float> heights_;
+    std::vector<Vertex2D> fill_;  ///< local space
+    std::vector<int> fillIndices_;
+    std::vector<Vertex2D> border_;
+    std::vector<int> borderIndices_;
+};
+
+}  // namespace engine

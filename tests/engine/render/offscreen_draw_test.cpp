@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/template.h"
+#include "engine/core/template_error.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/overlay_drawer.h"
+#include "engine/render/render_device.h"
+#include "engine/render/spline_shape.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_test_support.h"
+
+using namespace engine;
+using rendertest::RenderWorld;
+using rendertest::SolidSprite;
+
+namespace {
+
+// 200 × 100 pixels showing 4 × 2 world units: 50 pixels per unit, origin in the middle.
+class OffscreenDrawTest : public ::testing::Test {
+protected:
+    OffscreenDrawTest() : w(200, 100) {
+        auto& cam = w.Make("cam").AddComponent<Camera>();
+        cam.SetOrthographicSize(1);
+        cam.SetBackgroundColor(Color::FromHex(0x000080));
+        w.gfx().OpenOffscreen();
+    }
+    Color At(int x, int y) {
+        w.gfx().RenderFrame();
+        return w.gfx().device()->ReadPixel(x, y);
+    }
+    static void ExpectColor(Color c, uint32_t rgb) {
+        const Color e = Color::FromHex(rgb);
+        EXPECT_NEAR(c.r, e.r, 0.02);
+        EXPECT_NEAR(c.g, e.g, 0.02);
+        EXPECT_NEAR(c.b, e.b, 0.02);
+    }
+    RenderWorld w;
+};
+
+TEST_F(OffscreenDrawTest, TintedSpriteOverTheBackground) {
+    // 100 × 100 pixels at 100 per unit: one world unit, 50 screen pixels, around (100, 50).
+    auto& r = w.Make("s").AddComponent<SpriteRenderer>();
+    r.SetSprite(SolidSprite(100, 100, 0xFFFFFFFF));
+    r.SetColor(Color::FromHex(0xFF8000));
+    ExpectColor(At(100, 50), 0xFF8000);
+    ExpectColor(At(124, 74), 0xFF8000);
+    ExpectColor(At(127, 50), 0x000080);  // just outside
+    ExpectColor(At(5, 5), 0x000080);
+}
+
+TEST_F(OffscreenDrawTest, PictureRowsRunTopDownAndNegativeScaleMirrors) {
+    // Top half red, bottom half green; left column blue.
+    std::vector<uint32_t> px(100 * 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            px[y * 100 + x] = x < 10 ? 0xFF0000FF : (y < 50 ? 0xFFFF0000 : 0xFF00FF00);
+    GameObject& o = w.Make("s");
+    o.AddComponent<SpriteRenderer>().SetSprite(
+        Sprite::Whole(Picture::FromPixels(100, 100, px.data())));
+    ExpectColor(At(110, 65), 0xFF0000);
+    ExpectColor(At(110, 35), 0x00FF00);
+    ExpectColor(At(77, 50), 0x0000FF);
+    o.transform().SetLocalScale({-1, 1, 1});
+    ExpectColor(At(122, 50), 0x0000FF);
+}
+
+TEST_F(OffscreenDrawTest, HigherOrderDrawsOnTop) {
+    auto& low = w.Make("low").AddComponent<SpriteRenderer>();
+    low.SetSprite(SolidSprite(100, 100, 0xFFFF0000));
+    low.SetOrderInLayer(2);
+    auto& high = w.Make("high").AddComponent<SpriteRenderer>();
+    high.SetSprite(SolidSprite(100, 100, 0xFF00FF00));
+    high.SetOrderInLayer(1);
+    ExpectColor(At(100, 50), 0xFF0000);
+    high.SetSortingLayer("Character");
+    ExpectColor(At(100, 50), 0x00FF00);
+}
+
+TEST_F(OffscreenDrawTest, TiledSpriteRepeatsFromTheBottomLeft) {
+    // 20 × 20 pixel tile (0.2 units, 10 screen pixels), left half white, right half red.
+    std::vector<uint32_t> px(20 * 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            px[y * 20 + x] = x < 10 ? 0xFFFFFFFF : 0xFFFF0000;
+    auto& r = w.Make("t").AddComponent<SpriteRenderer>();
+    r.SetSprite(Sprite::Whole(Picture::FromPixels(20, 20, px.data())));
+    r.SetDrawMode(SpriteDrawMode::Tiled);
+    r.SetSize({2, 1});  // 100 × 50 screen pixels from (50, 25)
+    for (int tile = 0; tile < 10; ++tile) {
+        ExpectColor(At(50 + tile * 10 + 2, 40), 0xFFFFFF);
+        ExpectColor(At(50 + tile * 10 + 7, 40), 0xFF0000);
+    }
+    ExpectColor(At(152, 40), 0x000080);
+}
+
+TEST_F(OffscreenDrawTest, LineInWorldAndLocalSpace) {
+    GameObject& o = w.Make("line");
+    auto& line = o.AddComponent<LineRenderer>();
+    line.SetPositions({{-1, 0.5f, 0}, {1, 0.5f, 0}});
+    line.SetWidth(0.2f, 0.2f);
+    line.SetColors(Color::FromHex(0x00FF00), Color::FromHex(0x00FF00));
+    ExpectColor(At(100, 75), 0x00FF00);
+    ExpectColor(At(100, 60), 0x000080);
+    line.SetUseWorldSpace(false);
+    o.transform().SetLocalPosition({0, -1, 0});
+    ExpectColor(At(100, 25), 0x00FF00);
+    ExpectColor(At(100, 75), 0x000080);
+    // An unlit single-colour material ignores the vertex colours.
+    auto unlit = Material::Create("Unlit/Color");
+    unlit->color = Color::FromHex(0xFFFF00);
+    line.SetMaterial(unlit);
+    ExpectColor(At(100, 25), 0xFFFF00);
+}
+
+TEST_F(OffscreenDrawTest, ConcaveSplineShapeFillsOnlyItsInside) {
+    GameObject& o = w.Make("ground");
+    auto& shape = o.AddComponent<SplineShape>();
+    Spline& s = shape.spline();
+    // A "U": the notch between x = -0.5 and 0.5 above y = 0 stays empty.
+    const Vec2 pts[] = {{-1.5f, -0.8f}, {1.5f, -0.8f}, {1.5f, 0.8f},  {0.5f, 0.8f},
+                        {0.5f, 0},      {-0.5f, 0},    {-0.5f, 0.8f}, {-1.5f, 0.8f}};
+    for (int i = 0; i < 8; ++i)
+        s.InsertPointAt(i, pts[i]);
+    shape.SetFillColor(Color::FromHex(0x806040));
+    shape.SetBorderColor(Color::FromHex(0xFFFFFF));
+    shape.SetBorderWidth(0.1f);
+    ExpectColor(At(100, 20), 0x806040);  // below the notch
+    ExpectColor(At(100, 80), 0x000080);  // inside the notch
+    ExpectColor(At(40, 70), 0x806040);   // left arm
+    ExpectColor(At(175, 50), 0xFFFFFF);  // on the right border (x = 1.5 → 175)
+}
+
+class Curtain : public OverlayDrawer {
+public:
+    SortingSlot slot;
+    const SortingSlot& overlaySlot() const override { return slot; }
+    void DrawOverlay(RenderDevice& device) override {
+        std::vector<Vertex2D> v;
+        std::vector<int> i;
+        const Color c = Color::FromHex(0xFF00FF);
+        AppendQuad({{0, 0}, c, {}}, {{50, 0}, c, {}}, {{50, 50}, c, {}}, {{0, 50}, c, {}}, v, i);
+        device.DrawTriangles(nullptr, v, i);
+    }
+};
+
+TEST_F(OffscreenDrawTest, OverlaysDrawOverTheWorldAndScreenshotsAreSaved) {
+    auto& r = w.Make("s").AddComponent<SpriteRenderer>();
+    r.SetSprite(SolidSprite(400, 200, 0xFFFFFFFF));  // fills the screen
+    r.SetSortingLayer("UI");
+    Curtain curtain;
+    w.gfx().AddOverlay(curtain);
+    ExpectColor(At(10, 10), 0xFF00FF);
+    ExpectColor(At(60, 10), 0xFFFFFF);
+
+    const auto path = std::filesystem::temp_directory_path() / "gravewick_render_shot.png";
+    std::filesystem::remove(path);
+    w.gfx().RequestScreenshot(1, path.string());
+    w.rt.Frame(1.0 / 30);
+    w.gfx().RemoveOverlay(curtain);
+    EXPECT_TRUE(w.gfx().pendingScreenshots().empty());
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto shot = Picture::Decode(bytes.str(), path.string());
+    EXPECT_EQ(shot->width(), 200);
+    EXPECT_EQ(shot->height(), 100);
+    EXPECT_EQ(shot->PixelAt(10, 95) & 0xFFFFFF, 0xFF00FFu);  // top-left of the file
+    std::filesystem::remove(path);
+}
+
+TEST_F(OffscreenDrawTest, SvgSpritesLoadOnceAtTheirSize) {
+    w.assets->files["test:art/dot.svg"] =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50">)"
+        R"(<rect width="50" height="50" fill="#00ff00"/></svg>)";
+    w.assets->files["test:art/big.sprite.json"] =
+        R"({"image": "dot.svg", "svgSize": [200, 200], "pixelsPerUnit": 200})";
+    auto& lib = w.gfx().sprites();
+    auto dot = lib.Load(AssetRef::Parse("test:art/dot.svg"));
+    EXPECT_EQ(dot->picture->width(), 50);
+    EXPECT_EQ(lib.Load(AssetRef::Parse("test:art/dot.svg")), dot);
+    auto big = lib.Load(AssetRef::Parse("test:art/big.sprite.json"));
+    EXPECT_EQ(big->picture->width(), 200);
+    EXPECT_FLOAT_EQ(big->size().x, 1);
+    GameObject& o = w.Build(R"({"name": "svg", "components": [
+        {"type": "SpriteRenderer", "sprite": "art/dot.svg"}]})");
+    ASSERT_NE(o.GetComponent<SpriteRenderer>()->sprite(), nullptr);
+    ExpectColor(At(100, 50), 0x00FF00);
+    ExpectColor(At(115, 50), 0x000080);  // half a unit wide: 25 pixels
+    EXPECT_THROW(w.Build(R"({"name": "missing", "components": [
+        {"type": "SpriteRenderer", "sprite": "art/none.png"}]})"),
+                 TemplateError);
+}
+
+}  // namespace
