@@ -122,7 +122,11 @@ Tween& Tween::FromValues(const float* values, int dims) {
     for (int i = 0; i < dims; ++i)
         r->from[i] = values[i];
     r->hasFrom = true;
+    // The setter is the caller's code: it may stop tweens, so releases wait until it returns.
+    ++runner_->depth_;
     runner_->Write(*r, r->from.data());
+    --runner_->depth_;
+    runner_->Collect();
     return *this;
 }
 

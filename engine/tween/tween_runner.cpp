@@ -201,6 +201,8 @@ uint32_t TweenRunner::Allocate(double seconds) {
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        // Room to free every slot later, so that ending a tween never allocates.
+        free_.reserve(records_.size());
     }
     Record& r = records_[index];
     r.state = State::Fresh;
