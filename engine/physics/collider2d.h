@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/vec2.h"
+#include "engine/physics/shape_sink.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+namespace physics_detail {
+struct ColliderRecord;
+}
+
+/// Surface settings shared by every collider.
+struct ColliderSettings {
+    Vec2 offset;             ///< shape centre in the object's space (metres)
+    bool isTrigger = false;  ///< a sensor: reports enter and exit, never pushes
+    float friction = 0.4f;   ///< Coulomb friction coefficient, 0 = ice
+    float bounciness = 0;    ///< restitution, 0 = no bounce, 1 = elastic
+};
+
+/// Base of the colliders. A collider belongs to the nearest enabled Rigidbody2D on its own
+/// object or an ancestor (several colliders make a compound body); with none it is static.
+/// Removing that body moves the collider to the next body up; re-parenting the object moves
+/// the collider with it. Shape changes take effect before the next physics step.
+///
+/// Template fields shared by all colliders: "offset" [x, y] (m), "isTrigger" (bool),
+/// "friction" (≥ 0), "bounciness" (0..1).
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    /// The body this collider is part of, or null when it is static.
+    Rigidbody2D* attachedRigidbody() const;
+    /// The object of attachedRigidbody(), or this collider's own object when it has none.
+    GameObject& bodyObject() const;
+
+    const ColliderSettings& settings() const { return settings_; }
+    bool isTrigger() const { return settings_.isTrigger; }
+    void SetIsTrigger(bool trigger);
+    Vec2 offset() const { return settings_.offset; }
+    void SetOffset(Vec2 offset);
+    float friction() const { return settings_.friction; }
+    void SetFriction(float friction);
+    float bounciness() const { return settings_.bounciness; }
+    void SetBounciness(float bounciness);
+
+    /// Hands the collider's geometry, in its object's space, to `sink`.
+    virtual void BuildShapes(ShapeSink& sink) const = 0;
+
+    void Deserialize(FieldReader& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformParentChanged() override;
+
+    /// The world's record while the collider is in the world (used by the physics layer).
+    physics_detail::ColliderRecord* record() const { return record_; }
+
+protected:
+    /// Subclasses call this whenever their geometry changes.
+    void MarkShapeDirty();
+
+private:
+    ColliderSettings settings_;
+    PhysicsWorld* world_ = nullptr;
+    physics_detail::ColliderRecord* record_ = nullptr;
+};
+
+}  // namespace engine

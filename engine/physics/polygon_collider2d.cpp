@@ -1,0 +1,87 @@
+#include "engine/physics/polygon_collider2d.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_reader.h"
+#include "engine/physics/convex_decomposition.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPieceVertices = 8;  // the solver's limit for one convex shape
+
+}  // namespace
+
+void PolygonCollider2D::Changed() {
+    pieces_.clear();
+    for (const auto& path : paths_)
+        for (auto& piece : DecomposeConvex(path, kMaxPieceVertices))
+            pieces_.push_back(std::move(piece));
+    MarkShapeDirty();
+}
+
+void PolygonCollider2D::SetPathCount(size_t count) {
+    paths_.resize(count);
+    Changed();
+}
+
+void PolygonCollider2D::SetPath(size_t index, std::span<const Vec2> points) {
+    if (index >= paths_.size())
+        paths_.resize(index + 1);
+    paths_[index].assign(points.begin(), points.end());
+    Changed();
+}
+
+void PolygonCollider2D::SetPoints(std::span<const Vec2> points) {
+    paths_.assign(1, std::vector<Vec2>(points.begin(), points.end()));
+    Changed();
+}
+
+const std::vector<Vec2>& PolygonCollider2D::points() const {
+    static const std::vector<Vec2> kNone;
+    return paths_.empty() ? kNone : paths_.front();
+}
+
+void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
+    const Vec2 o = offset();
+    Vec2 moved[kMaxPieceVertices];
+    for (const auto& piece : pieces_) {
+        for (size_t i = 0; i < piece.size(); ++i)
+            moved[i] = piece[i] + o;
+        sink.AddConvex(std::span<const Vec2>(moved, piece.size()), 0);
+    }
+}
+
+void PolygonCollider2D::Deserialize(FieldReader& f) {
+    Collider2D::Deserialize(f);
+    std::vector<Vec2> pts;
+    if (f.Read("points", pts)) {
+        if (pts.size() < 3)
+            f.Fail("points", "a polygon needs at least three points");
+        paths_.assign(1, std::move(pts));
+    }
+    if (const nlohmann::json* v = f.Take("paths")) {
+        if (f.Has("points"))
+            f.Fail("paths", "give either \"points\" or \"paths\", not both");
+        if (!v->is_array())
+            f.Fail("paths", "expected an array of outlines");
+        paths_.clear();
+        for (size_t i = 0; i < v->size(); ++i) {
+            const nlohmann::json& path = (*v)[i];
+            const std::string at = "paths[" + std::to_string(i) + "]";
+            if (!path.is_array() || path.size() < 3)
+                f.Fail(at, "an outline needs at least three [x, y] points");
+            std::vector<Vec2> outline;
+            for (const auto& p : path) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                    f.Fail(at, "expected [x, y] points");
+                outline.push_back({p[0].get<float>(), p[1].get<float>()});
+            }
+            paths_.push_back(std::move(outline));
+        }
+    }
+    Changed();
+}
+
+}  // namespace engine
