@@ -30,11 +30,20 @@ concept HasAssetFields = requires {
     Row::AssetFields();
 };
 
+/// How a row uses an asset it names.
+enum class AssetUse {
+    Reference,  ///< handed to the engine as is (a picture, a sound clip, a template)
+    Document,   ///< a text document whose contents the row holds (a stage map)
+    Template,   ///< an object template the reader looks into (an entity component)
+};
+
 /// What the table reader needs beyond the table's own text.
 struct TableReadOptions {
     /// Reads a text document (for std::string asset members); throws when it is missing.
     std::function<std::string(const engine::AssetRef&)> readText;
-    /// Told about every asset a row refers to, with "row N field Key" for messages; the
-    /// bundle tool checks that each exists.
-    std::function<void(const engine::AssetRef&, const std::string& where)> onReference;
+    /// Told about every asset a row refers to, with "row N field Key" for messages and
+    /// whether it is a text document read into the row; the bundle tool checks that each
+    /// exists.
+    std::function<void(const engine::AssetRef&, const std::string& where, AssetUse use)>
+        onReference;
 };

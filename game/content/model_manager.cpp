@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "game/content/locale_lookup.h"
 #include "game/content/table_reader.h"
 
 namespace {
@@ -61,6 +62,7 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
     GRAVEWICK_LOAD(AttendanceDataContainer, builtin, "builtin", "Container/AttendanceDataContainer")
     GRAVEWICK_LOAD(AbsRewardDataContainer, builtin, "builtin", "Container/AbsRewardDataContainer")
     GRAVEWICK_LOAD(LocaleDataContainer, builtin, "builtin", "Container/LocaleDataContainer")
+    Gravewick::InstallLocaleLookup();
     GRAVEWICK_LOAD(EffectDataContainer, builtin, "builtin", "Container/EffectDataContainer")
     GRAVEWICK_LOAD(MailIconDataContainer, builtin, "builtin", "Container/MailIconDataContainer")
 

@@ -35,9 +35,9 @@ template <class Member>
 void ReadAssetMember(const nlohmann::json& value, Member& out, const TableOrigin& origin,
                      std::size_t row, std::string_view key, const TableReadOptions& options) {
     const std::string where = "row " + std::to_string(row) + " field " + std::string(key);
-    auto tell = [&](const engine::AssetRef& ref) {
+    auto tell = [&](const engine::AssetRef& ref, AssetUse use = AssetUse::Reference) {
         if (!ref.empty() && options.onReference)
-            options.onReference(ref, where);
+            options.onReference(ref, where, use);
     };
     if constexpr (std::is_same_v<Member, engine::AssetRef>) {
         out = ResolveRef(value, origin, row, key);
@@ -52,7 +52,7 @@ void ReadAssetMember(const nlohmann::json& value, Member& out, const TableOrigin
         }
     } else if constexpr (std::is_same_v<Member, std::string>) {
         const engine::AssetRef ref = ResolveRef(value, origin, row, key);
-        tell(ref);
+        tell(ref, AssetUse::Document);
         if (ref.empty()) {
             out.clear();
         } else if (options.readText) {
@@ -67,7 +67,7 @@ void ReadAssetMember(const nlohmann::json& value, Member& out, const TableOrigin
                          }) {
         // A component of a template: read the template to find it.
         const engine::AssetRef ref = ResolveRef(value, origin, row, key);
-        tell(ref);
+        tell(ref, AssetUse::Template);
         if (ref.empty())
             throw origin.RowError(row, std::string(key) + ": needs a template reference");
         out.Template = ref;

@@ -5,6 +5,7 @@
 #include "engine/content/archive_bundle_library.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/binding/locale_provider.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ TEST(ModelManager, LoadsInOrderOneBundleAtATimeAndInvokesTheActionOnce) {
     EXPECT_EQ(f.model->LocaleDataContainer()->GetLocaleText("language", "jp"), "日本語");
     EXPECT_EQ(f.model->SoundDataContainer(), nullptr);
     EXPECT_EQ(f.bundles->asked, std::vector<std::string>{"audio"});
+    // Bound texts read the same table.
+    EXPECT_EQ(engine::LocaleProvider::Current().Text("language", "jp"), "日本語");
+    EXPECT_EQ(engine::LocaleProvider::Current().Text("language", "ja"), "");
 
     // Each frame completes the one open request; the next is asked only after its tables.
     std::vector<size_t> askedPerFrame;
