@@ -33,7 +33,7 @@ void AudioServer::Configure(bool headless) {
             LogWarning("audio: " + error + "; sound stays silent");
         UseBackend(std::move(device));
     }
-    TraceEvent("sound", {{"action", "backend"}, {"backend", backendName()}});
+    TraceEvent("audio_backend", {{"backend", backendName()}});
 }
 
 void AudioServer::UseBackend(std::unique_ptr<AudioBackend> backend) {

@@ -222,6 +222,9 @@ void TweenRunner::Step(uint32_t index, double seconds) {
         r.state = State::Dead;
         return;
     }
+    // Paused game time moves nothing; skipping the write keeps still objects untouched.
+    if (seconds <= 0 && r.started)
+        return;
     r.state = State::Running;
     r.elapsed += seconds;
     if (r.elapsed < r.delay - kTimeSlack)

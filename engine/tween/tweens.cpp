@@ -106,6 +106,20 @@ Tween TweenColor(TweenTarget target, std::function<Color()> get, std::function<v
         {end.r, end.g, end.b, end.a}, seconds);
 }
 
+Tween TweenAlpha(TweenTarget target, std::function<Color()> get, std::function<void(Color)> set,
+                 float endAlpha, double seconds) {
+    if (!get || !set)
+        throw std::invalid_argument("tween: a value tween needs both a getter and a setter");
+    return Runner().AddValueTween(
+        std::move(target), 1, [get](float* out) { out[0] = get().a; },
+        [get, set = std::move(set)](const float* v) {
+            Color c = get();
+            c.a = v[0];
+            set(c);
+        },
+        {endAlpha, 0, 0, 0}, seconds);
+}
+
 Sequence MakeSequence() {
     return Runner().AddSequence();
 }

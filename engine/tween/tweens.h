@@ -46,6 +46,9 @@ Tween TweenVec3(TweenTarget target, std::function<Vec3()> get, std::function<voi
 /// All four components, linearly.
 Tween TweenColor(TweenTarget target, std::function<Color()> get, std::function<void(Color)> set,
                  Color end, double seconds);
+/// Only the alpha of a colour (a fade); red, green and blue stay as the setter finds them.
+Tween TweenAlpha(TweenTarget target, std::function<Color()> get, std::function<void(Color)> set,
+                 float endAlpha, double seconds);
 
 /// An empty sequence to fill with Append, Join, Insert and callbacks.
 Sequence MakeSequence();

@@ -101,10 +101,13 @@ TEST_F(TweenTest, UnscaledTweenRunsAtTimeScaleZeroAndScaledOneWaits) {
     TweenScale(transform, 1, 0.3).SetEase(Ease::OutCubic).SetUnscaled();
     TweenScale(other.transform(), 1, 0.3).SetEase(Ease::OutCubic);
     Time::SetTimeScale(0);
-    for (int i = 0; i < 10; ++i)
+    rt.Frame(1.0 / 30);
+    const uint32_t writes = other.transform().changeCount();
+    for (int i = 0; i < 9; ++i)
         rt.Frame(1.0 / 30);
     EXPECT_EQ(transform.localScale(), Vec3(1, 1, 1));
     EXPECT_EQ(other.transform().localScale(), Vec3(0, 0, 0));
+    EXPECT_EQ(other.transform().changeCount(), writes);  // a paused tween leaves it untouched
     Time::SetTimeScale(1);
     for (int i = 0; i < 10; ++i)
         rt.Frame(1.0 / 30);
@@ -169,6 +172,19 @@ TEST_F(TweenTest, KillingATargetStopsItsTweensAndThoseOfItsComponents) {
     EXPECT_EQ(KillTweens(transform, true), 1);
     EXPECT_EQ(transform.localScale(), Vec3(3, 3, 3));
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, AlphaFadeKeepsTheTintItFinds) {
+    Tinted& tint = object.AddComponent<Tinted>();
+    tint.color = Color(1, 0, 0, 1);
+    TweenAlpha(
+        TweenTarget::Of(tint), [&] { return tint.color; }, [&](Color c) { tint.color = c; }, 0, 1)
+        .SetEase(Ease::Linear);
+    Advance(0.5);
+    EXPECT_EQ(tint.color, Color(1, 0, 0, 0.5f));
+    tint.color.g = 1;  // changed by someone else while fading
+    Advance(0.5);
+    EXPECT_EQ(tint.color, Color(1, 1, 0, 0));
 }
 
 TEST_F(TweenTest, TweenOfADestroyedTargetStopsWithoutCompleting) {
