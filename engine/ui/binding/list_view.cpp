@@ -9,6 +9,7 @@
 #include "engine/ui/binding/binding_holder.h"
 #include "engine/ui/binding/bound_path.h"
 #include "engine/ui/binding/collection.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -18,6 +19,55 @@ ListView::~ListView() = default;
 void ListView::Deserialize(FieldReader& f) {
     f.Require("items", itemsPath_);
     f.Require("item", itemRef_);
+    f.ReadEnum("layout", layout_, {"None", "Vertical", "Horizontal"});
+    f.Read("spacing", spacing_);
+    f.Read("padding", padding_);
+}
+
+void ListView::SetLayout(Layout layout, float spacing, float padding) {
+    layout_ = layout;
+    spacing_ = spacing;
+    padding_ = padding;
+    Arrange();
+}
+
+void ListView::Arrange() {
+    if (layout_ == Layout::None)
+        return;
+    const bool vertical = layout_ == Layout::Vertical;
+    float at = padding_;
+    bool any = false;
+    for (auto& it : items_) {
+        GameObject* o = it.object.get();
+        RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+        if (!rt)
+            continue;
+        const Vec2 size = rt->sizeDelta();
+        if (vertical) {
+            rt->SetAnchors({0.5f, 1});
+            rt->SetPivot({0.5f, 1});
+            rt->SetAnchoredPosition({0, -at});
+            at += size.y + spacing_;
+        } else {
+            rt->SetAnchors({0, 0.5f});
+            rt->SetPivot({0, 0.5f});
+            rt->SetAnchoredPosition({at, 0});
+            at += size.x + spacing_;
+        }
+        any = true;
+    }
+    if (any)
+        at -= spacing_;
+    at += padding_;
+    if (auto* own = gameObject().GetComponent<RectTransform>()) {
+        Vec2 s = own->sizeDelta();
+        const bool stretched = vertical ? own->anchorMin().y != own->anchorMax().y
+                                        : own->anchorMin().x != own->anchorMax().x;
+        if (!stretched) {
+            (vertical ? s.y : s.x) = at;
+            own->SetSizeDelta(s);
+        }
+    }
 }
 
 void ListView::Awake() {
@@ -79,6 +129,7 @@ void ListView::Rebuild() {
     }
     for (size_t i = 0; i < c->size(); ++i)
         MakeItem(i);
+    Arrange();
 }
 
 void ListView::ClearItems() {
@@ -151,6 +202,7 @@ void ListView::OnChange(const CollectionChange& change) {
             ClearItems();
             break;
     }
+    Arrange();
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ struct CollectionChange;
 /// "item": "lobby:ui/island.json" }. One child per item of the bound collection, cloned from
 /// the item template, in collection order; each child carries a BindingHolder with its item
 /// context, so the item's bindings start from it (and fall back to the screen's holders).
+/// With "layout": "Vertical" (top down) or "Horizontal" (left to right) the items are placed
+/// one after another, "spacing" apart with "padding" before the first (interface units),
+/// and the list's own rectangle grows to hold them (so it can be a scroll view's content).
 class ListView : public Component {
 public:
     ENGINE_COMPONENT(List)
@@ -39,12 +42,17 @@ public:
     /// The item objects, in collection order.
     std::vector<GameObject*> items() const;
 
+    enum class Layout { None, Vertical, Horizontal };
+    Layout layout() const { return layout_; }
+    void SetLayout(Layout layout, float spacing = 0, float padding = 0);
+
 private:
     void Rebuild();
     void OnChange(const CollectionChange& change);
     GameObject* MakeItem(size_t index);
     void ClearItems();
     bool EnsureTemplate();
+    void Arrange();
 
     std::string itemsPath_;
     AssetRef itemRef_;
@@ -58,6 +66,9 @@ private:
         Ref<BindingHolder> holder;
     };
     std::vector<Item> items_;
+    Layout layout_ = Layout::None;
+    float spacing_ = 0;
+    float padding_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/field_reader.h"
+
+namespace engine {
+
+void Graphic::SetColor(Color c) {
+    if (c == color_)
+        return;
+    color_ = c;
+    OnColorChanged();
+}
+
+void Graphic::Awake() {
+    bindings_.Attach(*this, *this);
+}
+
+bool Graphic::SetBoundProperty(std::string_view name, const BoundValue& value) {
+    if (name == "color") {
+        if (auto* c = std::get_if<Color>(&value)) {
+            SetColor(*c);
+            return true;
+        }
+        return false;
+    }
+    if (name == "alpha") {
+        if (auto a = AsNumber(value)) {
+            Color c = color_;
+            c.a = static_cast<float>(*a);
+            SetColor(c);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void Graphic::ReadGraphicFields(FieldReader& f) {
+    f.Read("color", color_);
+    f.Read("raycastTarget", raycastTarget_);
+    bindings_.Read(f);
+}
+
+Color Graphic::DrawColor(const UiFrame& frame) const {
+    Color c = color_ * tint_;
+    c.a *= frame.alpha;
+    return c;
+}
+
+}  // namespace engine

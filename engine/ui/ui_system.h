@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/subsystem.h"
+#include "engine/core/vec2.h"
+#include "engine/ui/binding/signal.h"
+#include "engine/ui/ui_painter.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Graphic;
+class RenderDevice;
+class ScrollView;
+
+/// The interface's frame work: the canvases, drawing them, hit tests and the pointer:
+/// a touch that begins on a button presses it, and ends as a click when released over it;
+/// a touch that begins inside a scroll view and moves further than a few pixels drags it
+/// instead. Pointer handling runs once per frame after LateUpdate.
+class UiSystem : public Subsystem {
+public:
+    /// Screen pixels a touch moves before it counts as a drag.
+    static constexpr float kDragThreshold = 12;
+
+    struct Hit {
+        Graphic* graphic = nullptr;  ///< the topmost raycast target, or null
+        bool interactable = false;   ///< no canvas group above it refuses interaction
+    };
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    uint64_t NextCanvasSequence() { return ++sequence_; }
+    /// Enabled root canvases, back to front (sorting layer, order, enabling order).
+    std::vector<Canvas*> RootCanvases() const;
+
+    /// Draws one canvas (the overlay hook calls it) or every root canvas, back to front.
+    void DrawCanvas(Canvas& canvas, RenderDevice& device);
+    void DrawCanvases(RenderDevice& device);
+    const UiPainter& painter() const { return painter_; }
+
+    /// The topmost raycast-target widget at a screen point (pixels, bottom-left, y up).
+    Hit Raycast(Vec2 screen);
+    bool IsPointerOverUIObject(Vec2 screen) { return Raycast(screen).graphic != nullptr; }
+
+    /// Raised after any button's click (the game plays its click sound from here).
+    Signal<Button&> anyButtonClicked;
+
+    void AnimateFrame() override;
+
+private:
+    void Release(bool click, Vec2 position);
+
+    std::vector<Canvas*> canvases_;
+    uint64_t sequence_ = 0;
+    UiPainter painter_;
+
+    // The one touch being followed.
+    bool tracking_ = false;
+    int finger_ = 0;
+    Vec2 start_, last_;
+    bool dragging_ = false;
+    Ref<Button> pressed_;
+    Ref<ScrollView> scroll_;
+    float scrollScale_ = 1;  ///< screen pixels per interface unit at the scroll view
+};
+
+/// Whether a screen point, or the current pointer position, lies over any raycast-target
+/// interface widget.
+bool IsPointerOverUIObject(Vec2 screen);
+bool IsPointerOverUIObject();
+/// Draws every root canvas of the current Runtime, back to front.
+void DrawCanvases(RenderDevice& device);
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/render/render_device.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace engine;
+using uitest::UiTest;
+
+namespace {
+
+class DrawTest : public UiTest {
+protected:
+    DrawTest() {
+        rt.SetScreenSize(480, 270);  // a quarter of the reference: 4 units per pixel
+        device = RenderDevice::CreateOffscreen(480, 270);
+    }
+    void Draw() {
+        device->Clear(Color::Black());
+        DrawCanvases(*device);
+    }
+    bool Lit(int x, int y) {
+        const Color c = device->ReadPixel(x, y);
+        return c.r + c.g + c.b > 0.3f;
+    }
+    int LitIn(int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += Lit(x, y) ? 1 : 0;
+        return n;
+    }
+    std::unique_ptr<RenderDevice> device;
+};
+
+TEST_F(DrawTest, FilledImagesDrawTheirShare) {
+    Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Bar","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[0,0],"size":[400,200]},
+       "components":[{"type":"Image","color":"#FF0000","imageType":"Filled","fillAmount":0.5}]},
+      {"name":"Pie","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[800,0],"size":[400,400]},
+       "components":[{"type":"Image","color":"#00FF00","imageType":"Filled","fillMethod":"Radial360",
+                      "fillOrigin":2,"fillAmount":0.25}]}]})");
+    Draw();
+    // The bar is 100 × 50 pixels; its left half shows.
+    EXPECT_TRUE(Lit(25, 25));
+    EXPECT_TRUE(Lit(48, 25));
+    EXPECT_FALSE(Lit(52, 25));
+    EXPECT_FALSE(Lit(75, 25));
+    // A quarter turn clockwise from the top is the top-right quadrant of the pie.
+    EXPECT_TRUE(Lit(200 + 75, 75));
+    EXPECT_FALSE(Lit(200 + 25, 75));
+    EXPECT_FALSE(Lit(200 + 75, 25));
+    EXPECT_FALSE(Lit(200 + 25, 25));
+}
+
+TEST_F(DrawTest, VisibleCharacterLimitDrawsOnlyTheFirstCharacters) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Label","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[0,0],"size":[800,200]},
+       "components":[{"type":"Text","text":"<color=#FF0000>MM</color>MM","size":160,"wrap":false,
+                      "alignment":"LowerLeft"}]}]})");
+    auto* text = root.FindByPath("Label")->GetComponent<Text>();
+    Draw();
+    ASSERT_EQ(text->layout().glyphs.size(), 4u);
+    const int w = static_cast<int>(text->layout().extent.x / 4);  // one M in pixels
+    ASSERT_GT(w, 10);
+    EXPECT_GT(LitIn(0, 2 * w, 0, 50), 0);
+    EXPECT_GT(LitIn(2 * w, 4 * w, 0, 50), 0);
+    const Color first = device->ReadPixel(w / 2, 12);
+    text->SetMaxVisibleCharacters(2);
+    Draw();
+    EXPECT_GT(LitIn(0, 2 * w, 0, 50), 0);
+    EXPECT_EQ(LitIn(2 * w + 2, 4 * w + 4, 0, 50), 0);
+    text->SetMaxVisibleCharacters(0);
+    Draw();
+    EXPECT_EQ(LitIn(0, 4 * w, 0, 50), 0);
+    (void)first;
+}
+
+TEST_F(DrawTest, CanvasGroupAlphaFadesItsChildren) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Group","components":[{"type":"CanvasGroup","alpha":0.5}],"children":[
+        {"name":"Box","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,400]},
+         "components":[{"type":"Image","color":"#FFFFFF"}]}]}]})");
+    Draw();
+    EXPECT_NEAR(device->ReadPixel(50, 50).r, 0.5, 0.02);
+    root.FindByPath("Group")->SetActive(false);
+    Draw();
+    EXPECT_FALSE(Lit(50, 50));
+}
+
+}  // namespace
