@@ -10,26 +10,31 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "engine/audio/audio_server.h"
 #include "engine/core/asset_source.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/template.h"
+#include "engine/render/graphics_server.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/window.h"
 
 namespace Gravewick {
 
 namespace {
 
-// Scenes by name: "demo" is the engine's demo bundle; other names are "<bundle>:scene.json"
-// with the bundle named after the scene in lower case.
+// Scenes by name: "<bundle>:scene.json" with the bundle named after the scene in lower case,
+// else a built-in one, "builtin:<name>/scene.json" (the engine's "demo" lives there).
 std::shared_ptr<const engine::Template> ProvideScene(engine::Runtime& rt, std::string_view name) {
     std::string bundle(name);
     for (char& c : bundle)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const engine::AssetRef ref{bundle, "scene.json"};
-    if (!rt.assets().TryRead(ref))
-        return nullptr;
-    return rt.LoadTemplate(ref);
+    for (const engine::AssetRef& ref : {engine::AssetRef{bundle, "scene.json"},
+                                        engine::AssetRef{"builtin", bundle + "/scene.json"}})
+        if (rt.assets().TryRead(ref))
+            return rt.LoadTemplate(ref);
+    return nullptr;
 }
 
 }  // namespace
@@ -45,6 +50,17 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     assets->Add(std::make_shared<engine::FolderAssetSource>(settings.contentDir));
     rt.SetAssetSource(assets);
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
+    engine::RegisterRenderComponents(rt.registry());
+    rt.Get<engine::AudioServer>().Configure(cl.headless);
+
+    // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
+    auto& graphics = rt.Get<engine::GraphicsServer>();
+    if (!cl.headless)
+        graphics.OpenWindow("Gravewick");
+    else if (!cl.screenshots.empty())
+        graphics.OpenOffscreen();
+    for (const auto& shot : cl.screenshots)
+        graphics.RequestScreenshot(shot.frame, shot.path);
 
     std::optional<engine::InputScript> script;
     if (!cl.inputScript.empty())
@@ -66,6 +82,10 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         const int64_t next = rt.time().frameCount + 1;
         if (script)
             script->Feed(next, rt.input());
+        if (auto* window = graphics.window(); window && !window->PumpEvents(rt.input()))
+            rt.Quit(0);
+        if (rt.quitRequested())
+            break;
         double dt = frameSeconds;
         if (!cl.headless) {
             // Keep to the target rate; a slow frame is measured as it was.
@@ -78,6 +98,12 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         }
         rt.Frame(dt);
         ++frames;
+    }
+    for (const auto& shot : graphics.pendingScreenshots()) {
+        engine::LogError("screenshot " + shot.path + " of frame " + std::to_string(shot.frame) +
+                         " was not taken: the run ended after frame " + std::to_string(frames) +
+                         " (frames count from 1)");
+        rt.Quit(1);
     }
     rt.trace().Write("run_ended", {{"frames", frames}, {"exitCode", rt.exitCode()}});
     return rt.exitCode();

@@ -174,11 +174,23 @@ Vertex2D Lerp(const Vertex2D& a, const Vertex2D& b, float t) {
             Vec2::Lerp(a.uv, b.uv, t)};
 }
 
+bool Before(const Vertex2D& a, const Vertex2D& b) {
+    return a.position.x != b.position.x ? a.position.x < b.position.x
+                                        : a.position.y < b.position.y;
+}
+
 // Keeps the part of `in` where the chosen uv axis is >= (keepAbove) or <= the limit.
 int ClipPolygon(const Vertex2D* in, int n, Vertex2D* out, int axis, float limit, bool keepAbove) {
+    auto coord = [axis](const Vertex2D& v) { return axis == 0 ? v.uv.x : v.uv.y; };
     auto inside = [&](const Vertex2D& v) {
-        const float c = axis == 0 ? v.uv.x : v.uv.y;
-        return keepAbove ? c >= limit : c <= limit;
+        return keepAbove ? coord(v) >= limit : coord(v) <= limit;
+    };
+    // Cut an edge the same way whichever triangle it belongs to, so that neighbours share
+    // their new corners exactly and no pixel falls between them.
+    auto cut = [&](const Vertex2D& p, const Vertex2D& q) {
+        const Vertex2D& a = Before(p, q) ? p : q;
+        const Vertex2D& b = Before(p, q) ? q : p;
+        return Lerp(a, b, (limit - coord(a)) / (coord(b) - coord(a)));
     };
     int m = 0;
     for (int i = 0; i < n; ++i) {
@@ -187,11 +199,8 @@ int ClipPolygon(const Vertex2D* in, int n, Vertex2D* out, int axis, float limit,
         const bool ci = inside(cur), ni = inside(next);
         if (ci)
             out[m++] = cur;
-        if (ci != ni) {
-            const float a = axis == 0 ? cur.uv.x : cur.uv.y;
-            const float b = axis == 0 ? next.uv.x : next.uv.y;
-            out[m++] = Lerp(cur, next, (limit - a) / (b - a));
-        }
+        if (ci != ni)
+            out[m++] = cut(cur, next);
     }
     return m;
 }
