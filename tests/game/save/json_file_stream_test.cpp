@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 
 #include "game/save/attendance_save_data.h"
@@ -135,7 +134,12 @@ TEST_F(JsonFileStreamTest, SameRecordTwiceGivesTheSameBase64OnlyText) {
     const std::string first = *save_test::ReadText(stream.path());
     stream.WriteJson(SamplePlayer());
     EXPECT_EQ(*save_test::ReadText(stream.path()), first);
-    EXPECT_TRUE(std::regex_match(first, std::regex("^[A-Za-z0-9+/]+={0,2}$"))) << first;
+    const std::string body = first.substr(0, first.find_last_not_of('=') + 1);
+    EXPECT_EQ(body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                     "0123456789+/"),
+              std::string::npos)
+        << first;
+    EXPECT_LE(first.size() - body.size(), 2u);
     EXPECT_EQ(first.size() % 4, 0u);
 }
 
