@@ -48,6 +48,17 @@ public:
     void OnCollisionEnter2D(const Collision2D&) override { Destroy(gameObject()); }
 };
 
+// Counts the contacts its object receives into a counter that outlives it.
+class Tally : public Component {
+public:
+    explicit Tally(int& count) : count_(count) {}
+    void OnCollisionEnter2D(const Collision2D&) override { ++count_; }
+    void OnCollisionExit2D(const Collision2D&) override { ++count_; }
+
+private:
+    int& count_;
+};
+
 using Contacts = PhysicsTest;
 
 // A body flying at `speed` into a wall on its right, without gravity.
@@ -134,11 +145,12 @@ TEST_F(Contacts, ObjectsDestroyedDuringDeliveryStopReceivingAndOthersSeeTheExit)
     Ground();
     GameObject& bomb = Box("Bomb", {0, 1}, {1, 1});
     bomb.AddComponent<DestroyOnContact>();
-    auto& bombLog = bomb.AddComponent<ContactLog>();
+    int bombHits = 0;
+    bomb.AddComponent<Tally>(bombHits);
     GameObject& ground = *scene.FindObject("Ground");
     auto& groundLog = ground.AddComponent<ContactLog>();
     Run(2);
-    EXPECT_TRUE(bombLog.hits.empty());  // destroyed by the hook before it
+    EXPECT_EQ(bombHits, 0);  // destroyed by the hook before it
     EXPECT_EQ(groundLog.Names(), (std::vector<std::string>{"enter:Bomb", "exit:Bomb"}));
     EXPECT_EQ(world().bodyCount(), 0u);
 }
