@@ -1,4 +1,8 @@
 #include "engine/render/render_device.h"
+#include "engine/ui/binding/binding_holder.h"
+#include "engine/ui/binding/context.h"
+#include "engine/ui/binding/property.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -85,6 +89,40 @@ TEST_F(DrawTest, CanvasGroupAlphaFadesItsChildren) {
     root.FindByPath("Group")->SetActive(false);
     Draw();
     EXPECT_FALSE(Lit(50, 50));
+}
+
+class IconContext : public Context {
+public:
+    Property<AssetRef> Icon{this, "Icon"};
+    Property<bool> Music{this, "Music", true};
+};
+
+TEST_F(DrawTest, BoundSpritesAndTogglePicturesShowTheirPictures) {
+    auto svg = [](const char* fill) {
+        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") +
+               "<rect width=\"8\" height=\"8\" fill=\"" + fill + "\"/></svg>";
+    };
+    assets->files["test:red.svg"] = svg("#FF0000");
+    assets->files["test:blue.svg"] = svg("#0000FF");
+    GameObject& root = Build(R"({"name":"Canvas",
+      "components":[{"type":"Canvas"},{"type":"BindingHolder","name":"Options"}],
+      "children":[
+        {"name":"Icon","rect":{"anchor":[0,0],"pivot":[0,0],"size":[200,200]},
+         "components":[{"type":"Image","bind":{"sprite":"Icon"}}]},
+        {"name":"Music","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[400,0],"size":[200,200]},
+         "components":[{"type":"Image"},{"type":"TogglePicture","onSprite":"test:red.svg",
+                        "offSprite":"test:blue.svg","bind":{"isOn":"Options.Music"}}]}]})");
+    auto ctx = std::make_shared<IconContext>();
+    ctx->Icon = AssetRef{"test", "blue.svg"};
+    root.GetComponent<BindingHolder>()->SetContext(ctx);
+    Draw();
+    EXPECT_GT(device->ReadPixel(25, 25).b, 0.9);
+    EXPECT_GT(device->ReadPixel(125, 25).r, 0.9);
+    ctx->Icon = AssetRef{"test", "red.svg"};
+    ctx->Music = false;
+    Draw();
+    EXPECT_GT(device->ReadPixel(25, 25).r, 0.9);
+    EXPECT_GT(device->ReadPixel(125, 25).b, 0.9);
 }
 
 }  // namespace
