@@ -7,8 +7,8 @@
 namespace Gravewick::Save {
 
 void SaveStorage::Configure(SaveConfig config) {
-    const Crypto check(config.key);  // refuses a key that cannot encipher, before any file
-    (void)check;
+    // A key that cannot encipher is refused here, before any file is touched.
+    static_cast<void>(Crypto(config.key));
     config_ = std::move(config);
     configured_ = true;
 }
