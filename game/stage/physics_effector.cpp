@@ -1,0 +1,8 @@
+#include "game/stage/physics_effector.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody2d.h"
+
+void PhysicsEffector::Awake() {
+    Target = engine::MakeRef(gameObject().GetComponent<engine::Rigidbody2D>());
+}
