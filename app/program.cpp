@@ -19,6 +19,7 @@
 #include "engine/render/graphics_server.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/window.h"
+#include "engine/ui/register_ui_components.h"
 
 namespace Gravewick {
 
@@ -51,6 +52,7 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     rt.SetAssetSource(assets);
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
     engine::RegisterRenderComponents(rt.registry());
+    engine::RegisterUiComponents(rt.registry());
     rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
