@@ -7,16 +7,19 @@ namespace engine {
 
 namespace {
 
+using physics_detail::ColliderRecord;
+
 // The components of the collider's object, then those of its body's object when that is
-// another object, each while it is alive and active.
+// another object, each while it is alive and active. A hook may free the objects outright
+// (an immediate scene unload): the collider's record notices, and delivery stops.
 template <class F>
-void SendToSide(Collider2D& self, F&& call) {
+void SendToSide(Collider2D& self, const ColliderRecord& rec, F&& call) {
     GameObject* own = &self.gameObject();
     GameObject* body = &self.bodyObject();
     for (GameObject* o : {own, body == own ? nullptr : body}) {
         if (!o)
             continue;
-        for (size_t i = 0; i < o->componentCount(); ++i) {
+        for (size_t i = 0; rec.component && i < o->componentCount(); ++i) {
             Component& c = o->componentAt(i);
             if (c.alive() && c.isActiveAndEnabled())
                 call(c);
@@ -24,11 +27,12 @@ void SendToSide(Collider2D& self, F&& call) {
     }
 }
 
-void DeliverSide(const ContactEvent& e, Collider2D& self, Collider2D& other, bool selfIsA) {
+void DeliverSide(const ContactEvent& e, Collider2D& self, const ColliderRecord& rec,
+                 Collider2D& other, bool selfIsA) {
     if (!self.alive())
         return;
     if (e.trigger) {
-        SendToSide(self, [&](Component& c) {
+        SendToSide(self, rec, [&](Component& c) {
             e.begin ? c.OnTriggerEnter2D(other) : c.OnTriggerExit2D(other);
         });
         return;
@@ -44,7 +48,7 @@ void DeliverSide(const ContactEvent& e, Collider2D& self, Collider2D& other, boo
     const Vec2 n = selfIsA ? -e.normal : e.normal;
     for (int i = 0; i < e.pointCount; ++i)
         col.contacts[static_cast<size_t>(i)] = {e.points[i], n, e.separations[i]};
-    SendToSide(self, [&](Component& c) {
+    SendToSide(self, rec, [&](Component& c) {
         e.begin ? c.OnCollisionEnter2D(col) : c.OnCollisionExit2D(col);
     });
 }
@@ -63,8 +67,9 @@ void PhysicsWorld::Impl::Deliver() {
             Collider2D* b = e.b->component;
             if (!a || !b)
                 continue;
-            DeliverSide(e, *a, *b, true);
-            DeliverSide(e, *b, *a, false);
+            DeliverSide(e, *a, *e.a, *b, true);
+            if (e.a->component && e.b->component)
+                DeliverSide(e, *b, *e.b, *a, false);
         }
         batch.clear();
     }
