@@ -455,7 +455,7 @@ void PhysicsWorld::RemoveBody(BodyRecord* record) {
 
 void PhysicsWorld::BodyChanged(BodyRecord* record) {
     if (record)
-        record->massDirty = true;
+        impl_->ApplyMass(*record);  // at once, so a force right after sees the new mass
 }
 
 ColliderRecord* PhysicsWorld::AddCollider(Collider2D& collider, ColliderRecord* previous) {

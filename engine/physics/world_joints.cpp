@@ -19,8 +19,15 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
     Joint2D& j = *rec.component;
     rec.dirty = false;
     BodyRecord* own = BodyRecordOn(j.gameObject());
-    if (!own || !own->body)
-        return;  // waits for a body on its object
+    if (!own || !own->body) {
+        // Waits for a body on its object; a template that never gives one is a mistake.
+        if (!rec.toldNoBody && !j.gameObject().GetComponent<Rigidbody2D>()) {
+            LogError(std::string(j.TypeName()) + " on " + j.gameObject().HierarchyPath() +
+                     " needs a Rigidbody2D on the same object; until then it holds nothing");
+            rec.toldNoBody = true;
+        }
+        return;
+    }
     Rigidbody2D* other = j.connectedBody();
     if (j.connectedBodyWasSet() && !other) {
         rec.broken = true;

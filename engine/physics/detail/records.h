@@ -56,7 +56,8 @@ struct JointRecord {
     Joint2D* component = nullptr;
     b2Joint* joint = nullptr;
     bool dirty = true;
-    bool broken = false;  ///< a connected body went away: holds nothing until reconnected
+    bool broken = false;      ///< a connected body went away: holds nothing until reconnected
+    bool toldNoBody = false;  ///< the missing own body was reported once
 };
 
 /// Turns the fixture user data back into the collider record.
