@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 /// Registers the interface's content types ("Canvas", "RectTransform", "CanvasGroup",
 /// "RectMask", "Image", "Text", "Button", "TogglePicture", "ScrollView", and the binding
-/// layer's "BindingHolder", "List", "LocaleGetter") and the object entry key "rect".
+/// layer's "BindingHolder", "List", "LocaleGetter", "ActiveSwitch") and the object entry key
+/// "rect".
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace engine

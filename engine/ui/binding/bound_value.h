@@ -38,7 +38,8 @@ std::shared_ptr<T> AsContext(const BoundValue& v) {
 /// The kind name for messages ("int", "string", "context", …).
 const char* BoundKindName(const BoundValue& v);
 
-/// How a property's C++ type is seen through the binding layer.
+/// How a property's C++ type is seen through the binding layer; types with no bound form
+/// read as nothing.
 template <class T>
 BoundValue ToBound(const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -49,10 +50,11 @@ BoundValue ToBound(const T& v) {
         return static_cast<double>(v);
     } else if constexpr (std::is_constructible_v<ContextPtr, const T&>) {
         return ContextPtr(v);
-    } else {
-        static_assert(std::is_constructible_v<BoundValue, const T&>,
-                      "property type cannot be bound");
+    } else if constexpr (std::is_constructible_v<BoundValue, const T&>) {
         return BoundValue(v);
+    } else {
+        // Observable in code (lists of ids, records), but nothing a widget can show.
+        return std::monostate{};
     }
 }
 

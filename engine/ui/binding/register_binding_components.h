@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-/// Registers "BindingHolder", "List" and "LocaleGetter".
+/// Registers "BindingHolder", "List", "LocaleGetter" and "ActiveSwitch".
 void RegisterBindingComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/binding/active_switch.h"
 #include "engine/ui/binding/binding_holder.h"
 #include "engine/ui/binding/collection.h"
 #include "engine/ui/binding/command.h"
@@ -34,10 +35,14 @@ public:
     Command OnStageOpen{this, "OnStageOpen"};
 };
 
+enum class GameState { Clear = 0, Fail = 1, Game = 2, Pause = 3 };
+
 class GameMasterContext : public Context {
 public:
     Property<std::shared_ptr<GameMainContext>> GameMain{this, "GameMain"};
     Property<std::string> LanguageCode{this, "LanguageCode", "ko"};
+    Property<GameState> State{this, "GameState", GameState::Game};
+    Property<std::vector<int>> Owned{this, "Owned"};  // observable, not shown
 };
 
 constexpr const char* kScreen = R"({"name":"Canvas",
@@ -216,6 +221,31 @@ TEST_F(BindingTest, LocaleGetterFollowsKeyLanguageAndLookup) {
     EXPECT_EQ(bound->text(), "game:icons/knife.png@en");
     EXPECT_EQ(root.FindByPath("Bound")->GetComponent<LocaleGetter>()->Value(),
               "game:icons/knife.png@en");
+}
+
+TEST_F(BindingTest, ActiveSwitchShowsPanelsByStateAndTheirWidgetsBindWhenShown) {
+    GameObject& root = Build(R"({"name":"Canvas",
+      "components":[{"type":"Canvas"},{"type":"BindingHolder","name":"GameMaster"},
+        {"type":"ActiveSwitch","targets":["Pause"],"activeWhen":3,"bind":{"value":"GameState"}},
+        {"type":"ActiveSwitch","targets":["Hud"],"activeWhen":[3, 0],"invert":true,
+         "bind":{"value":"GameState"}}],
+      "children":[
+        {"name":"Pause","active":false,"children":[
+          {"name":"Code","components":[{"type":"Text","bind":{"text":"LanguageCode"}}]}]},
+        {"name":"Hud"}]})");
+    GameObject& pause = *root.FindByPath("Pause");
+    GameObject& hud = *root.FindByPath("Hud");
+    Bind(root);
+    EXPECT_FALSE(pause.activeSelf());
+    EXPECT_TRUE(hud.activeSelf());
+    master->State = GameState::Pause;
+    EXPECT_TRUE(pause.activeSelf());
+    EXPECT_FALSE(hud.activeSelf());
+    EXPECT_EQ(pause.FindByPath("Code")->GetComponent<Text>()->text(), "ko");
+    master->State = GameState::Game;
+    EXPECT_FALSE(pause.activeSelf());
+    master->Owned = {1, 2};
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(master->Owned.Value()));
 }
 
 TEST_F(BindingTest, BindingFieldsWithAWrongShapeNameTheKey) {
