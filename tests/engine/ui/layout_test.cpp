@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace engine;
@@ -78,6 +79,23 @@ TEST_F(UiTest, WritingTheTransformMovesTheAnchoredPositionAndBack) {
     rect->SetAnchoredPosition({-100, 100});
     EXPECT_NEAR(CenterOf(knife).x, 1920 - 100, 1e-3);
     EXPECT_NEAR(CenterOf(knife).y, 100, 1e-3);
+}
+
+TEST_F(UiTest, InterfaceTweensReachTheirEnds) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Item","rect":{"size":[100,100]},"components":[{"type":"CanvasGroup"},{"type":"Image"}]}]})");
+    GameObject& item = *root.FindByPath("Item");
+    auto* rect = item.GetComponent<RectTransform>();
+    TweenAnchoredPositionY(*rect, -200, 0.35);
+    TweenAlpha(*item.GetComponent<CanvasGroup>(), 0, 0.2);
+    TweenFillAmount(*item.GetComponent<Image>(), 0.25f, 0.2);
+    for (int i = 0; i < 12; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -200);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 0);
+    EXPECT_NEAR(CenterOf(item).y, 540 - 200, 1e-3);
+    EXPECT_FLOAT_EQ(item.GetComponent<CanvasGroup>()->alpha(), 0);
+    EXPECT_FLOAT_EQ(item.GetComponent<Image>()->fillAmount(), 0.25f);
 }
 
 TEST_F(UiTest, RectEntryRejectsUnknownKeysAndMixedForms) {
