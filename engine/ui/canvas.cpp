@@ -44,6 +44,7 @@ UiFrame Canvas::RootFrame() const {
                   static_cast<float>(rt.screenHeight()) * 0.5f};
     f.rect = {-half, half};
     f.canvasScale = s;
+    f.worldToScreen = f.toScreen * transform().worldToLocal();
     return f;
 }
 

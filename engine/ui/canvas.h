@@ -18,7 +18,8 @@ float CanvasScaleFor(Vec2 screen, Vec2 reference, float match);
 /// The root of an interface: laid out against a reference resolution (1920 × 1080 unless
 /// set) scaled to the screen, drawn over the world in the order of its sorting layer and
 /// order. Its children draw in hierarchy order, parents before children. A canvas inside
-/// another canvas is an ordinary part of the outer one.
+/// another canvas is an ordinary part of the outer one. Particle emitters set "onCanvas" draw
+/// with their object, in the canvas's units (the canvas's own world space).
 /// Fields: "referenceResolution" [w, h], "match" (0..1), "sortingLayer", "sortingOrder".
 class Canvas : public Component, public OverlayDrawer {
 public:

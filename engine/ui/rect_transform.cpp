@@ -2,6 +2,7 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_walk.h"
 
 namespace engine {
 
@@ -74,6 +75,11 @@ void RectTransform::Layout(const UiRect& parentRect) {
     lastWritten_ = pos;
     haveWritten_ = true;
     laidOut_ = true;
+}
+
+void RectTransform::Awake() {
+    UiFrame frame;
+    FrameOf(gameObject(), frame);
 }
 
 void RectTransform::ReadRectFields(FieldReader& f) {

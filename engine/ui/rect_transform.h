@@ -47,6 +47,8 @@ public:
     /// Reads the "rect" entry's fields.
     void ReadRectFields(FieldReader& f);
     void Deserialize(FieldReader& f) override { ReadRectFields(f); }
+    /// Lays out at once under its canvas, so the transform's pose is right from the start.
+    void Awake() override;
     bool SetBoundProperty(std::string_view name, const BoundValue& value) override;
 
 private:

@@ -13,6 +13,9 @@ struct UiFrame {
     UiRect rect;            ///< the object's rectangle in its local space
     float alpha = 1;        ///< product of the canvas groups above
     float canvasScale = 1;  ///< screen pixels per reference pixel of the canvas
+    /// World space (what transforms' world poses are in) to the screen, for things drawn on
+    /// the canvas that live in world space (particles).
+    Affine2D worldToScreen;
     bool interactable = true;
     bool blocksRaycasts = true;
     bool clipped = false;

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/graphics_server.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -25,6 +26,14 @@ public:
                 continue;
             painter_.UseClip(frame.clipped ? &frame.clip : nullptr);
             g->Paint(painter_, frame);
+        }
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            auto* p = dynamic_cast<ParticleEmitter*>(&o.componentAt(i));
+            if (!p || !p->alive() || !p->enabled() || !p->onCanvas())
+                continue;
+            painter_.UseClip(frame.clipped ? &frame.clip : nullptr);
+            painter_.UsePicture(p->picture());
+            p->AppendParticles(frame.worldToScreen, painter_.vertices(), painter_.indices());
         }
     }
 

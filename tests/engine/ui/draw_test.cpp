@@ -1,3 +1,4 @@
+#include "engine/render/register_render_components.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/binding/binding_holder.h"
 #include "engine/ui/binding/context.h"
@@ -77,6 +78,19 @@ TEST_F(DrawTest, VisibleCharacterLimitDrawsOnlyTheFirstCharacters) {
     Draw();
     EXPECT_EQ(LitIn(0, 4 * w, 0, 50), 0);
     (void)first;
+}
+
+TEST_F(DrawTest, ParticlesOnACanvasDrawWhereTheirObjectStands) {
+    RegisterRenderComponents(rt.registry());
+    Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Sparkle","rect":{"anchor":[0,0],"pos":[600,400],"size":[10,10]},
+       "components":[{"type":"ParticleEmitter","onCanvas":true,"burstCount":3,"speed":0,
+                      "gravity":[0,0],"startSize":80,"endSize":80,"lifetime":5}]}]})");
+    Frame();
+    Draw();
+    EXPECT_TRUE(Lit(150, 100));  // (600, 400) reference pixels at a quarter
+    EXPECT_FALSE(Lit(150 + 20, 100));
+    EXPECT_FALSE(Lit(50, 50));
 }
 
 TEST_F(DrawTest, CanvasGroupAlphaFadesItsChildren) {
