@@ -14,10 +14,7 @@ constexpr int kMaxPieceVertices = 8;  // the solver's limit for one convex shape
 }  // namespace
 
 void PolygonCollider2D::Changed() {
-    pieces_.clear();
-    for (const auto& path : paths_)
-        for (auto& piece : DecomposeConvex(path, kMaxPieceVertices))
-            pieces_.push_back(std::move(piece));
+    piecesStale_ = true;
     MarkShapeDirty();
 }
 
@@ -44,6 +41,13 @@ const std::vector<Vec2>& PolygonCollider2D::points() const {
 }
 
 void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
+    if (piecesStale_) {
+        pieces_.clear();
+        for (const auto& path : paths_)
+            for (auto& piece : DecomposeConvex(path, kMaxPieceVertices))
+                pieces_.push_back(std::move(piece));
+        piecesStale_ = false;
+    }
     const Vec2 o = offset();
     Vec2 moved[kMaxPieceVertices];
     for (const auto& piece : pieces_) {

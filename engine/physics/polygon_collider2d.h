@@ -36,7 +36,10 @@ private:
     void Changed();
 
     std::vector<std::vector<Vec2>> paths_;
-    std::vector<std::vector<Vec2>> pieces_;  ///< convex pieces of every path, kept in step
+    /// Convex pieces of every path, worked out when the world next needs them, so a
+    /// baker may replace the outline many times in a frame at the cost of a copy.
+    mutable std::vector<std::vector<Vec2>> pieces_;
+    mutable bool piecesStale_ = false;
 };
 
 }  // namespace engine

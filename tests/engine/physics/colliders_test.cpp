@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,32 +51,43 @@ std::vector<Vec2> Circle(int n, float r, bool clockwise) {
     return out;
 }
 
+// A baked terrain outline: a wavy top of many samples over a flat bottom, clockwise.
+std::vector<Vec2> WavyGround(int samples) {
+    std::vector<Vec2> out{{10, -2}, {-10, -2}};
+    for (int i = 0; i <= samples; ++i) {
+        const float x = -10 + 20.0f * static_cast<float>(i) / samples;
+        out.push_back({x, 1 + 0.8f * std::sin(x * 1.7f) + 0.3f * std::sin(x * 5.1f)});
+    }
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outlines, Decomposition,
-    ::testing::Values(OutlineCase{"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, 1},
-                      OutlineCase{
-                          "clockwise L", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3, 2},
-                      OutlineCase{"comb",
-                                  {{0, 0},
-                                   {5, 0},
-                                   {5, 2},
-                                   {4, 2},
-                                   {4, 1},
-                                   {3, 1},
-                                   {3, 2},
-                                   {2, 2},
-                                   {2, 1},
-                                   {1, 1},
-                                   {1, 2},
-                                   {0, 2}},
-                                  8,
-                                  4},
-                      OutlineCase{"repeats and collinear points",
-                                  {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
-                                  4,
-                                  1},
-                      OutlineCase{"sixty-gon", Circle(60, 1, true), 3.1358f, 8},
-                      OutlineCase{"a line has no area", {{0, 0}, {1, 0}, {2, 0}}, 0, 0}));
+    ::testing::Values(
+        OutlineCase{"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, 1},
+        OutlineCase{"clockwise L", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3, 2},
+        OutlineCase{"comb",
+                    {{0, 0},
+                     {5, 0},
+                     {5, 2},
+                     {4, 2},
+                     {4, 1},
+                     {3, 1},
+                     {3, 2},
+                     {2, 2},
+                     {2, 1},
+                     {1, 1},
+                     {1, 2},
+                     {0, 2}},
+                    8,
+                    4},
+        OutlineCase{"repeats and collinear points",
+                    {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
+                    4,
+                    1},
+        OutlineCase{"sixty-gon", Circle(60, 1, true), 3.1358f, 8},
+        OutlineCase{"a line has no area", {{0, 0}, {1, 0}, {2, 0}}, 0, 0},
+        OutlineCase{"wavy ground", WavyGround(400), -SignedArea2(WavyGround(400)) / 2, 20}));
 
 using Colliders = PhysicsTest;
 
