@@ -398,12 +398,17 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::FixedStep(double dt) {
     Impl& w = *impl_;
-    w.inStep = true;
-    w.Sync(true);
-    w.ApplyEffectors();
-    w.world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
-    w.WriteBack();
-    w.inStep = false;
+    {
+        struct InStep {
+            bool& flag;
+            explicit InStep(bool& f) : flag(f) { flag = true; }
+            ~InStep() { flag = false; }
+        } inStep(w.inStep);
+        w.Sync(true);
+        w.ApplyEffectors();
+        w.world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
+        w.WriteBack();
+    }
     w.Deliver();
 }
 

@@ -59,6 +59,14 @@ void PhysicsWorld::Impl::Deliver() {
     if (delivering)
         return;
     delivering = true;
+    // A hook that throws leaves the rest of its batch undelivered, not the world stuck.
+    struct Done {
+        Impl& w;
+        ~Done() {
+            w.delivering = false;
+            w.batch.clear();
+        }
+    } done{*this};
     std::vector<ContactEvent>& queue = recorder.events();
     while (!queue.empty()) {
         batch.swap(queue);
