@@ -517,7 +517,6 @@ private:
 
     engine::BundleManifest Write() {
         const fs::path folder = out_ / options_.platform;
-        fs::create_directories(folder);
         const fs::path work = fs::temp_directory_path() /
                               ("gravewick-bundle-" + std::to_string(static_cast<long>(getpid())));
         fs::create_directories(work);
@@ -529,14 +528,20 @@ private:
             }
         } cleanup{work};
 
-        engine::BundleManifest manifest{options_.platform, {}};
+        // Every picture and sound is made before the first archive is written, so a failure
+        // leaves the output folder as it was.
+        std::vector<std::vector<engine::BundleEntry>> bundles;
         for (const char* name : kBundleNames) {
-            const Tree& tree = trees_.at(name);
-            std::vector<engine::BundleEntry> entries;
-            for (const SourceFile& f : tree.files)
+            std::vector<engine::BundleEntry>& entries = bundles.emplace_back();
+            for (const SourceFile& f : trees_.at(name).files)
                 entries.push_back({f.entry, Produce(f, work)});
+        }
+        fs::create_directories(folder);
+        engine::BundleManifest manifest{options_.platform, {}};
+        for (size_t i = 0; i < bundles.size(); ++i) {
+            const char* name = kBundleNames[i];
             const fs::path archive = folder / name;
-            engine::WriteBundleArchive(archive, std::move(entries));
+            engine::WriteBundleArchive(archive, std::move(bundles[i]));
             auto bytes = engine::ReadFileBytes(archive);
             if (!bytes)
                 throw PackError({archive.string() + ": cannot be read back"});
