@@ -58,10 +58,6 @@ void RectTransform::Layout(const UiRect& parentRect) {
         if (lp.x != 0 || lp.y != 0)
             anchoredPosition_ = Vec2{lp.x, lp.y} - AnchorReference(parentRect);
     }
-    if (pendingOffsets_) {
-        pendingOffsets_ = false;
-        SetOffsets(offsetMin_, offsetMax_);
-    }
     const Vec2 lo = parentRect.PointAt(anchorMin_);
     const Vec2 hi = parentRect.PointAt(anchorMax_);
     const Vec2 size = (hi - lo) + sizeDelta_;
@@ -91,13 +87,14 @@ void RectTransform::ReadRectFields(FieldReader& f) {
     f.Read("pivot", pivot_);
     f.Read("pos", anchoredPosition_);
     f.Read("size", sizeDelta_);
-    const bool hasMin = f.Read("offsetMin", offsetMin_);
-    const bool hasMax = f.Read("offsetMax", offsetMax_);
+    Vec2 offsetMin{}, offsetMax{};
+    const bool hasMin = f.Read("offsetMin", offsetMin);
+    const bool hasMax = f.Read("offsetMax", offsetMax);
     if (hasMin || hasMax) {
         if (f.Has("pos") || f.Has("size"))
             f.Fail(hasMin ? "offsetMin" : "offsetMax",
                    "give either offsetMin/offsetMax or pos/size, not both");
-        pendingOffsets_ = true;
+        SetOffsets(offsetMin, offsetMax);
     }
 }
 

@@ -60,8 +60,6 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
     Vec2 anchoredPosition_{};
-    bool pendingOffsets_ = false;
-    Vec2 offsetMin_{}, offsetMax_{};
 
     UiRect rect_{{-50, -50}, {50, 50}};
     bool laidOut_ = false;
