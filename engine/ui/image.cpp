@@ -102,6 +102,16 @@ bool Image::SetBoundProperty(std::string_view name, const BoundValue& value) {
             SetSprite(AssetRef{});
             return true;
         }
+        if (auto* text = std::get_if<std::string>(&value)) {
+            try {
+                const AssetRef ref = text->empty() ? AssetRef{} : AssetRef::Parse(*text);
+                if (!(ref == spriteRef_) || !sprite_)
+                    SetSprite(ref);
+                return true;
+            } catch (const std::invalid_argument&) {
+                return false;  // not an asset reference: the binding reports it
+            }
+        }
         return false;
     }
     if (name == "fillAmount") {

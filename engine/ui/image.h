@@ -15,7 +15,8 @@ struct Sprite;
 /// border, "Filled"), "fillMethod" ("Horizontal", "Vertical", "Radial360"), "fillOrigin"
 /// (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial360: 0 bottom, 1 right,
 /// 2 top, 3 left), "fillClockwise", "fillAmount" (0..1), "preserveAspect", "raycastTarget".
-/// Bindable: "sprite" (asset), "fillAmount" (number), and Graphic's.
+/// Bindable: "sprite" (an asset, or its "bundle:path" text), "fillAmount" (number), and
+/// Graphic's.
 class Image : public Graphic {
 public:
     ENGINE_COMPONENT(Image)

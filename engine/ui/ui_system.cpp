@@ -92,8 +92,9 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-    std::vector<Canvas*> roots;
+const std::vector<Canvas*>& UiSystem::RootCanvases() {
+    std::vector<Canvas*>& roots = roots_;
+    roots.clear();
     for (Canvas* c : canvases_)
         if (c->alive() && c->isActiveAndEnabled() && c->isRoot())
             roots.push_back(c);

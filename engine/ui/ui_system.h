@@ -35,7 +35,9 @@ public:
     void RemoveCanvas(Canvas& canvas);
     uint64_t NextCanvasSequence() { return ++sequence_; }
     /// Enabled root canvases, back to front (sorting layer, order, enabling order).
-    std::vector<Canvas*> RootCanvases() const;
+    /// The list is kept by the system and refilled on every call (so it is not to be held
+    /// across another call).
+    const std::vector<Canvas*>& RootCanvases();
 
     /// Draws one canvas (the overlay hook calls it) or every root canvas, back to front.
     void DrawCanvas(Canvas& canvas, RenderDevice& device);
@@ -55,6 +57,7 @@ private:
     void Release(bool click, Vec2 position);
 
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> roots_;
     uint64_t sequence_ = 0;
     UiPainter painter_;
 
