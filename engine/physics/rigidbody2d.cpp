@@ -76,16 +76,20 @@ void Rigidbody2D::Apply() {
     if (!record_ || !record_->body)
         return;
     b2Body* b = record_->body;
-    if (b->GetType() != ToB2(settings_.bodyType))
+    if (b->GetType() != ToB2(settings_.bodyType)) {
+        physics_detail::WakeTouching(b);
         b->SetType(ToB2(settings_.bodyType));
+    }
     b->SetLinearDamping(settings_.linearDrag);
     b->SetAngularDamping(settings_.angularDrag);
     b->SetGravityScale(settings_.gravityScale);
     if (b->IsFixedRotation() != settings_.freezeRotation)
         b->SetFixedRotation(settings_.freezeRotation);
     b->SetBullet(settings_.collisionDetection == CollisionDetectionMode2D::Continuous);
-    if (b->IsEnabled() != settings_.simulated)
+    if (b->IsEnabled() != settings_.simulated) {
+        physics_detail::WakeTouching(b);
         b->SetEnabled(settings_.simulated);
+    }
     world_->BodyChanged(record_);
 }
 
@@ -163,6 +167,7 @@ void Rigidbody2D::SetPosition(Vec2 world) {
     if (record_ && record_->body) {
         record_->body->SetTransform(ToB2(world), record_->body->GetAngle());
         record_->body->SetAwake(true);
+        physics_detail::WakeTouching(record_->body);
         record_->seenChange = t.changeCount();
     }
 }
@@ -179,6 +184,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     if (record_ && record_->body) {
         record_->body->SetTransform(record_->body->GetPosition(), degrees * kRadPerDeg);
         record_->body->SetAwake(true);
+        physics_detail::WakeTouching(record_->body);
         record_->seenChange = t.changeCount();
     }
 }

@@ -69,6 +69,8 @@ BodyRecord* PhysicsWorld::Impl::BodyRecordOn(const GameObject& object) const {
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRecord& rec) {
     // Each destruction ends the fixture's contacts through the recorder.
+    if (!rec.fixtures.empty())
+        physics_detail::WakeTouching(rec.fixtures.front()->GetBody());
     while (!rec.fixtures.empty()) {
         b2Fixture* f = rec.fixtures.back();
         rec.fixtures.pop_back();
@@ -110,6 +112,7 @@ void PhysicsWorld::Impl::RetireBody(BodyRecord& rec) {
         c->shapeDirty = true;
     }
     rec.colliders.clear();
+    physics_detail::WakeTouching(rec.body);
     world.DestroyBody(rec.body);  // joints on it say goodbye and get rebuilt or broken
     rec.body = nullptr;
     auto it = bodyByObject.find(&rec.component->gameObject());
@@ -261,8 +264,8 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
         if (t.changeCount() == rec->seenChange)
             continue;
         rec->body->SetTransform(ToB2(t.position().xy()), t.rotation() * kRadPerDeg);
-        if (rec->body->GetType() != b2_staticBody)
-            rec->body->SetAwake(true);
+        rec->body->SetAwake(true);
+        physics_detail::WakeTouching(rec->body);
         rec->seenChange = t.changeCount();
     }
 
@@ -278,8 +281,10 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
             const Affine2D frame = pose.Inverse() * t.localToWorld();
             if (!SameFrame(frame, rec.shapeFrame))
                 rec.shapeDirty = true;
-            else if (rec.ownStatic)
+            else if (rec.ownStatic) {
                 rec.ownStatic->SetTransform(ToB2(t.position().xy()), t.rotation() * kRadPerDeg);
+                physics_detail::WakeTouching(rec.ownStatic);
+            }
             rec.seenChange = t.changeCount();
         }
         if (rec.shapeDirty)

@@ -60,6 +60,12 @@ struct JointRecord {
     bool toldNoBody = false;  ///< the missing own body was reported once
 };
 
+/// Wakes every body touching `body`, so nothing sleeps on a support that moved or went away.
+inline void WakeTouching(b2Body* body) {
+    for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
+        ce->other->SetAwake(true);
+}
+
 /// Turns the fixture user data back into the collider record.
 inline ColliderRecord* RecordOf(b2Fixture* f) {
     return reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);

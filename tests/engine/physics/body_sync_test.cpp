@@ -85,6 +85,32 @@ TEST_F(BodySync, RemovingAChildsBodyMakesItsColliderPartOfTheParentsBody) {
     EXPECT_EQ(&hits[0]->gameObject(), &knife);
 }
 
+TEST_F(BodySync, RemovingTheOnlyBodyLeavesAStaticCollider) {
+    Ground();
+    GameObject& block = Box("Block", {0, 0.5f}, {1, 1});
+    Run(0.5);
+    Destroy(Body(block));
+    GameObject& top = Box("Top", {0, 3}, {1, 1});
+    Run(2);
+    EXPECT_EQ(block.GetComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(top.transform().position().y, 1.5f, 0.03f);
+    // A static collider still follows its object when code moves it.
+    block.transform().SetPosition({10, 0.5f, 0});
+    Run(1);
+    EXPECT_NEAR(top.transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(BodySync, ABoxSleepingOnACrateFallsWhenTheCrateIsDestroyed) {
+    Ground();
+    GameObject& crate = Box("Crate", {0, 0.5f}, {1, 1});
+    GameObject& top = Box("Top", {0, 1.5f}, {1, 1});
+    Run(3);
+    ASSERT_FALSE(Body(top).IsAwake());
+    Destroy(crate);
+    Run(1);
+    EXPECT_NEAR(top.transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(BodySync, ADynamicBoxReparentedUnderAMovedObjectMovesWithIt) {
     GameObject& platform = Box("Platform", {0, 0}, {4, 0.5f}, RigidbodyType2D::Kinematic);
     GameObject& rider = Box("Rider", {0, 0.75f}, {1, 1});

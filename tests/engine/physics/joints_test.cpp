@@ -102,6 +102,34 @@ TEST_F(Joints, MaxDistanceOnlyIsASlackRopeAndTheRodKeepsItsLength) {
     EXPECT_NEAR(rodEnd.transform().position().y, 4.5f, 0.02f);
 }
 
+TEST_F(Joints, JointedBodiesCollideOnlyWhenTheJointAllowsIt) {
+    for (bool collide : {false, true}) {
+        Runtime local;
+        Scene& s = local.scenes().CreateScene("Pair");
+        GameObject& a = s.CreateObject("A");
+        a.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Static);
+        a.AddComponent<BoxCollider2D>();
+        GameObject& b = s.CreateObject("B");
+        b.transform().SetPosition({0, 2, 0});
+        auto& rb = b.AddComponent<Rigidbody2D>();
+        b.AddComponent<BoxCollider2D>();
+        auto& rope = b.AddComponent<DistanceJoint2D>();
+        rope.SetConnectedBody(a.GetComponent<Rigidbody2D>());
+        rope.SetMaxDistanceOnly(true);
+        rope.SetEnableCollision(collide);
+        for (int i = 0; i < 60; ++i)
+            local.Frame(1.0 / 30);
+        // Free to fall through A, or stopped on its top face.
+        if (collide) {
+            EXPECT_NEAR(b.transform().position().y, 1, 0.03f);
+        } else {
+            EXPECT_LT(b.transform().position().y, 0.5f);
+        }
+        EXPECT_LE((b.transform().position().xy() - Vec2{0, 0}).Length(), 2.01f);
+        (void)rb;
+    }
+}
+
 TEST_F(Joints, WithoutAConnectedBodyTheJointHoldsAWorldPoint) {
     GameObject& load = Box("Load", {1, 3}, {0.5f, 0.5f});
     auto& hinge = load.AddComponent<HingeJoint2D>();
