@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sorting_group.h"
+#include "engine/render/sorting_layer_setup.h"
 #include "engine/render/spline_shape.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -19,6 +20,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<SplineShape>("SplineShape");
     registry.Register<SortingGroup>("SortingGroup");
+    registry.Register<SortingLayerSetup>("SortingLayerSetup");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleEmitter>("ParticleEmitter");
 }

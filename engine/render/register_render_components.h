@@ -5,7 +5,8 @@ namespace engine {
 class ComponentRegistry;
 
 /// Registers the drawing components under their type names: Camera, SpriteRenderer,
-/// LineRenderer, MeshRenderer, SplineShape, SortingGroup, Animator, ParticleEmitter.
+/// LineRenderer, MeshRenderer, SplineShape, SortingGroup, SortingLayerSetup, Animator,
+/// ParticleEmitter.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -70,10 +70,21 @@ Uint8 ToByte(float v) {
 }  // namespace
 
 void RenderDevice::Clear(Color c) {
-    if (!impl_->renderer)
+    SDL_Renderer* r = impl_->renderer;
+    if (!r)
         return;
-    SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-    SDL_RenderClear(impl_->renderer);
+    if (impl_->surface) {
+        SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_RenderClear(r);
+        return;
+    }
+    // A window's bars stay black: clearing covers the whole window, the fill only the picture.
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderFillRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> vertices,
@@ -175,8 +186,7 @@ Vertex2D Lerp(const Vertex2D& a, const Vertex2D& b, float t) {
 }
 
 bool Before(const Vertex2D& a, const Vertex2D& b) {
-    return a.position.x != b.position.x ? a.position.x < b.position.x
-                                        : a.position.y < b.position.y;
+    return a.position.x != b.position.x ? a.position.x < b.position.x : a.position.y < b.position.y;
 }
 
 // Keeps the part of `in` where the chosen uv axis is >= (keepAbove) or <= the limit.

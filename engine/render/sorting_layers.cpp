@@ -2,16 +2,27 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
+namespace {
+// Generations are unique across every list, so a cached position never matches the wrong one.
+unsigned NextGeneration() {
+    static unsigned counter = 0;
+    return ++counter;
+}
+}  // namespace
+
 SortingLayers::SortingLayers()
-    : names_{"Background", "Default", "Ground", "Object", "Character", "Effect", "UI"} {}
+    : names_{"Background", "Default", "Ground", "Object", "Character", "Effect", "UI"},
+      generation_(NextGeneration()) {}
 
 void SortingLayers::SetLayers(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end())
         names.insert(names.begin(), "Default");
     names_ = std::move(names);
-    ++generation_;
+    generation_ = NextGeneration();
 }
 
 int SortingLayers::IndexOf(std::string_view name) const {
@@ -26,6 +37,13 @@ int SortingLayers::IndexOf(std::string_view name) const {
 
 bool SortingLayers::Has(std::string_view name) const {
     return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+int SortingLayers::Resolve(std::string_view name) const {
+    if (!Has(name) && warned_.emplace(name).second)
+        LogWarning("sorting layer \"" + std::string(name) +
+                   "\" is not set up; drawing it in Default");
+    return IndexOf(name);
 }
 
 }  // namespace engine

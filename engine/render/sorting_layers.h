@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,16 @@ public:
     /// Position of the layer, back to front; "Default"'s position for unknown names.
     int IndexOf(std::string_view name) const;
     bool Has(std::string_view name) const;
-    /// Grows whenever the list changes, so cached positions can be refreshed.
+    /// IndexOf, with one warning in the log per unknown name.
+    int Resolve(std::string_view name) const;
+    /// Changes whenever the list changes (and differs between lists), so cached positions can
+    /// be refreshed.
     unsigned generation() const { return generation_; }
 
 private:
     std::vector<std::string> names_;
-    unsigned generation_ = 1;
+    unsigned generation_;
+    mutable std::set<std::string, std::less<>> warned_;
 };
 
 }  // namespace engine

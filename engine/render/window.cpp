@@ -95,6 +95,36 @@ bool Window::PumpEvents(Input& input) {
     return open;
 }
 
+void Window::QueuePointer(PointerAction action, int windowX, int windowY) {
+    SDL_Event e{};
+    if (action == PointerAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(impl_->window);
+        e.motion.x = windowX;
+        e.motion.y = windowY;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.type = action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(impl_->window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == PointerAction::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = windowX;
+        e.button.y = windowY;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Window::QueueClose() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+}
+
 int Window::outputWidth() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
