@@ -313,7 +313,7 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
 
 void PhysicsWorld::Impl::ApplyEffectors() {
     for (auto& c : colliders)
-        c->surfaceSpeed = 0;
+        c->nextSurfaceSpeed = 0;
     for (SurfaceEffector2D* e : effectors) {
         if (!e->alive())
             continue;
@@ -321,7 +321,15 @@ void PhysicsWorld::Impl::ApplyEffectors() {
         for (size_t i = 0; i < o.componentCount(); ++i)
             if (auto* col = dynamic_cast<Collider2D*>(&o.componentAt(i)))
                 if (ColliderRecord* c = col->record(); c && c->registered)
-                    c->surfaceSpeed += e->speed();
+                    c->nextSurfaceSpeed += e->speed();
+    }
+    for (auto& c : colliders) {
+        if (c->nextSurfaceSpeed == c->surfaceSpeed)
+            continue;
+        c->surfaceSpeed = c->nextSurfaceSpeed;
+        // A belt that starts or changes must move what already sleeps on it.
+        if (!c->fixtures.empty())
+            physics_detail::WakeTouching(c->fixtures.front()->GetBody());
     }
     for (ConstantForce2D* f : forces) {
         if (!f->alive())

@@ -49,7 +49,8 @@ struct ColliderRecord {
     std::vector<b2Fixture*> fixtures;
     Affine2D shapeFrame;      ///< collider space → body space the fixtures were made with
     uint32_t seenChange = 0;  ///< the collider object's changeCount() the fixtures matched
-    float surfaceSpeed = 0;   ///< from a surface effector on the same object
+    float surfaceSpeed = 0;   ///< from a surface effector on the same object (m/s)
+    float nextSurfaceSpeed = 0;
 };
 
 struct JointRecord {

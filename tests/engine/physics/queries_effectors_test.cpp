@@ -87,6 +87,13 @@ TEST_F(Effectors, ABoxOnASurfaceEffectorMovesAlongAtItsSpeed) {
     belt.GetComponent<SurfaceEffector2D>()->SetSpeed(-2);
     Run(2);
     EXPECT_NEAR(Body(box).velocity().x, -2, 0.1f);
+    // A stopped belt lets the box come to rest and fall asleep; starting it again wakes it.
+    belt.GetComponent<SurfaceEffector2D>()->SetSpeed(0);
+    Run(3);
+    ASSERT_FALSE(Body(box).IsAwake());
+    belt.GetComponent<SurfaceEffector2D>()->SetSpeed(2);
+    Run(2);
+    EXPECT_NEAR(Body(box).velocity().x, 2, 0.1f);
 }
 
 TEST_F(Effectors, AConstantForceIsAppliedEveryStep) {
