@@ -96,6 +96,39 @@ TEST_F(Effectors, ABoxOnASurfaceEffectorMovesAlongAtItsSpeed) {
     EXPECT_NEAR(Body(box).velocity().x, 2, 0.1f);
 }
 
+// The belt runs clockwise round its collider whichever body the solver sees first: along
+// the top towards +x, along the underside towards −x.
+TEST(SurfaceEffectorDirection, ClockwiseWhateverTheOrderOfCreation) {
+    struct Case {
+        bool beltFirst;
+        bool underneath;
+        float expected;
+    };
+    for (Case c : {Case{true, false, 2}, Case{false, false, 2}, Case{true, true, -2},
+                   Case{false, true, -2}}) {
+        Runtime rt;
+        Scene& scene = rt.scenes().CreateScene("Belt");
+        auto makeBelt = [&] {
+            GameObject& belt = scene.CreateObject("Belt");
+            belt.AddComponent<BoxCollider2D>().SetSize({40, 1});
+            belt.AddComponent<SurfaceEffector2D>().SetSpeed(2);
+        };
+        if (c.beltFirst)
+            makeBelt();
+        GameObject& box = scene.CreateObject("Box");
+        box.transform().SetPosition({0, c.underneath ? -1.0f : 1.0f, 0});
+        auto& rb = box.AddComponent<Rigidbody2D>();
+        rb.SetGravityScale(c.underneath ? -1.0f : 1.0f);
+        box.AddComponent<BoxCollider2D>();
+        if (!c.beltFirst)
+            makeBelt();
+        for (int i = 0; i < 90; ++i)
+            rt.Frame(1.0 / 30);
+        EXPECT_NEAR(rb.velocity().x, c.expected, 0.1f)
+            << (c.beltFirst ? "belt first" : "box first") << (c.underneath ? ", below" : "");
+    }
+}
+
 TEST_F(Effectors, AConstantForceIsAppliedEveryStep) {
     GameObject& balloon = Box("Balloon", {0, 0}, {0.5f, 0.5f});
     Body(balloon).SetMass(2);
