@@ -1,3 +1,4 @@
+#include "engine/render/graphics_server.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/binding/binding_holder.h"
@@ -91,6 +92,17 @@ TEST_F(DrawTest, ParticlesOnACanvasDrawWhereTheirObjectStands) {
     EXPECT_TRUE(Lit(150, 100));  // (600, 400) reference pixels at a quarter
     EXPECT_FALSE(Lit(150 + 20, 100));
     EXPECT_FALSE(Lit(50, 50));
+}
+
+TEST_F(DrawTest, CanvasesDrawOverTheWorldThroughTheGraphicsServer) {
+    auto& graphics = rt.Get<GraphicsServer>();
+    graphics.OpenOffscreen();
+    Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Box","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,400]},
+       "components":[{"type":"Image","color":"#00FF00"}]}]})");
+    graphics.RenderFrame();
+    EXPECT_GT(graphics.device()->ReadPixel(50, 50).g, 0.9);
+    EXPECT_LT(graphics.device()->ReadPixel(150, 150).g, 0.5);
 }
 
 TEST_F(DrawTest, CanvasGroupAlphaFadesItsChildren) {
