@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,7 @@
 #include "game/content/sound_data.h"
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
+#include "game/stage/map_reader.h"
 #include "tools/gravewick-bundle/run_program.h"
 #include "tools/gravewick-bundle/sound_recipe.h"
 #include "tools/gravewick-bundle/template_check.h"
@@ -283,6 +285,8 @@ private:
             CheckReference(r.ref, r.where);
             if (r.use == AssetUse::Document)
                 documents_.insert(r.ref.ToString());
+            if (r.use == AssetUse::Document && r.where.starts_with(StageDataContainer::kTableName))
+                stageMaps_.insert(r.ref.ToString());
             if (r.use == AssetUse::Template)
                 templates_.insert(r.ref.ToString());
         }
@@ -335,8 +339,11 @@ private:
                     Problem(f.file.string() + ": not valid JSON");
                     continue;
                 }
-                if (documents_.count(key))
+                if (documents_.count(key)) {
+                    if (stageMaps_.count(key))
+                        CheckStageMap(*text, key);
                     continue;
+                }
                 if (templates_.count(key) || LooksLikeTemplate(doc)) {
                     CheckTemplateDocument(
                         doc, ref,
@@ -347,6 +354,26 @@ private:
                     CheckEmbeddedRefs(doc, key);
                 }
             }
+        }
+    }
+
+    // A stage map must parse and keep the format's rules. Until the entity table names the
+    // kind of every template, the kind comes from the name's prefix ("Ground_", "Rope_",
+    // "Gear_"; anything else is a plain entity).
+    void CheckStageMap(const std::string& text, const std::string& name) {
+        auto kindOf = [](std::string_view entity) -> std::optional<MapEntityKind> {
+            if (entity.starts_with("Ground_"))
+                return MapEntityKind::Ground;
+            if (entity.starts_with("Rope_"))
+                return MapEntityKind::Rope;
+            if (entity.starts_with("Gear_"))
+                return MapEntityKind::Gear;
+            return MapEntityKind::Plain;
+        };
+        try {
+            ReadPlayableMap(text, name, kindOf);
+        } catch (const MapError& e) {
+            Problem(e.what());
         }
     }
 
@@ -559,7 +586,7 @@ private:
     std::vector<std::string> problems_;
     std::map<std::string, Tree> trees_;
     std::vector<Reference> references_;
-    std::set<std::string> documents_, templates_, tableFiles_;
+    std::set<std::string> documents_, templates_, tableFiles_, stageMaps_;
 
     std::shared_ptr<const AttendanceDataContainer> attendance_;
     std::shared_ptr<const AbsRewardDataContainer> prizes_;

@@ -138,3 +138,43 @@ TEST(ModelManager, AMissingTableStopsTheLoadAndAnEmptyActionIsFine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelManager, LoadsTheGamesOwnContent) {
+    const std::string assets = std::string(GRAVEWICK_SOURCE_DIR) + "/assets";
+    engine::Runtime rt;
+    rt.scenes().CreateScene("Loading");
+    ModelManager& model = ModelManager::Instance();
+    model.SetBuiltinSource(std::make_shared<engine::FolderAssetSource>(assets));
+    model.SetBundleLibrary(std::make_shared<engine::FolderBundleLibrary>(assets));
+    bool done = false;
+    model.LoadAll([&] { done = true; });
+    for (int i = 0; i < 10 && !done; ++i)
+        rt.Frame(1.0 / 30);
+    ASSERT_TRUE(done);
+
+    EXPECT_EQ(model.CharacterDataContainer()->Count(), 4u);
+    for (int t = 0; t < kCharacterCount; ++t)
+        EXPECT_GE(model.CharacterSkinDataContainer()->OfCharacter(CharacterType(t)).size(), 2u);
+    EXPECT_EQ(model.CharacterSkinDataContainer()->DefaultOf(CharacterType::Angler)->ID, 0);
+    EXPECT_NE(model.ScenarioDataContainer()->FindById(6), nullptr);
+    EXPECT_EQ(model.AttendanceDataContainer()->DaysOf("Released Event").size(), 7u);
+    EXPECT_NE(model.EffectDataContainer()->FindByKey("Balloon_Explosion"), nullptr);
+    EXPECT_NE(model.MailIconDataContainer()->FindByKey("Jewel_0"), nullptr);
+    const auto& locale = *model.LocaleDataContainer();
+    EXPECT_EQ(locale.GetLocaleText("language", "ko"), "한국어");
+    EXPECT_EQ(locale.GetLocaleText("languageCode", "jp"), "jp");
+
+    // The mission texts of the first stage in the player's language (a new player's "ko").
+    const MissionData* missions = model.MissionDataContainer()->FindByStage(1);
+    ASSERT_NE(missions, nullptr);
+    EXPECT_EQ(missions->GetMission(2), "낚시꾼(으)로 클리어하기");
+    EXPECT_EQ(missions->GetMission(3), "");
+    EXPECT_EQ(missions->GetMission(-1), "");
+    EXPECT_EQ(MissionData::MissionText(MissionType::TimeAttack, 30, locale,
+                                       model.CharacterDataContainer().get(), "en"),
+              "Clear with at least 30 seconds left");
+}
+
+}  // namespace

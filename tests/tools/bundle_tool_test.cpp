@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/content/zip_bundle_source.h"
+#include "engine/core/asset_source.h"
+#include "engine/util/sha256.h"
+#include "game/content/character_skin_data.h"
+#include "game/content/locale_data.h"
+#include "game/content/sound_data.h"
+#include "game/content/table_reader.h"
+#include "tools/gravewick-bundle/content_packer.h"
+#include "tools/gravewick-bundle/sound_recipe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Fresh(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("gravewick_tool_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void Put(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Bytes(const fs::path& p) {
+    return engine::ReadFileBytes(p).value_or("<missing>");
+}
+
+// A small complete content folder: every table the game loads, one picture, one recipe.
+fs::path SmallContent(const std::string& name) {
+    const fs::path root = Fresh(name) / "assets";
+    const std::string b = (root / "bundles").string();
+    Put(root / "builtin/Container/AttendanceDataContainer.json",
+        R"({"ListItem":[{"Group":"Released Event","Icon":"Fish_0","RewardType":1,"RewardValue":3}]})");
+    Put(root / "builtin/Container/AbsRewardDataContainer.json",
+        R"({"ListItem":[{"AbsRewardType":0,"Count":1,"Percentage":1}]})");
+    Put(root / "builtin/Container/LocaleDataContainer.json",
+        R"({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"}]})");
+    Put(root / "builtin/Container/EffectDataContainer.json",
+        R"({"ListItem":[{"EffectKey":"LPG_Explosion","Effect":"builtin:fx/boom.json"}]})");
+    Put(root / "builtin/fx/boom.json",
+        R"({"name":"Boom","components":[{"type":"SpriteRenderer","sprite":"lobby:dot.png"}]})");
+    Put(root / "builtin/Container/MailIconDataContainer.json",
+        R"({"ListItem":[{"Key":"Fish_0","Icon":"lobby:dot.png"}]})");
+    Put(fs::path(b) / "lobby/dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="3" fill="#f00"/></svg>)");
+    Put(fs::path(b) / "audio/SoundDataContainer.json",
+        R"({"ListItem":[{"SoundKey":"Ui_Click","Audio":"click.wav"}]})");
+    Put(fs::path(b) / "audio/click.sound.json",
+        R"({"sampleRate":8000,"seconds":0.05,"voices":[{"wave":"square","freq":[900]}]})");
+    std::string skins = R"({"ListItem":[)";
+    for (int i = 0; i < 4; ++i)
+        skins += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) +
+                 R"(,"CharacterType":)" + std::to_string(i) + R"(,"Knife":"lobby:dot.png"})";
+    Put(fs::path(b) / "costuome/CharacterSkinDataContainer.json", skins + "]}");
+    std::string chars = R"({"ListItem":[)";
+    for (int i = 0; i < 4; ++i)
+        chars += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) +
+                 R"(,"CharacterType":)" + std::to_string(i) + "}";
+    Put(fs::path(b) / "character/CharacterDataContainer.json", chars + "]}");
+    for (const char* t :
+         {"ScenarioEventDataContainer", "ScenarioTalkDataContainer", "ScenarioDataContainer"})
+        Put(fs::path(b) / "scenario" / (std::string(t) + ".json"), R"({"ListItem":[]})");
+    Put(fs::path(b) / "stage/StageDataContainer.json",
+        R"({"ListItem":[{"ID":0,"Map":"maps/0.json"}]})");
+    Put(fs::path(b) / "stage/maps/0.json",
+        R"({"CameraSize":5,"Projectile":{"Knife":1},"Entities":[],"PhysicsEffectors":[]})");
+    Put(fs::path(b) / "stage/MissionDataContainer.json", R"({"ListItem":[{"StageID":0}]})");
+    for (const char* empty : {"splash", "game"})
+        fs::create_directories(fs::path(b) / empty);
+    return root;
+}
+
+PackOptions TableRulesOnly() {
+    PackOptions o;
+    o.checkGameRules = false;
+    return o;
+}
+
+TEST(BundleTool, PacksTheSameBytesTwiceAndTheArchivesReadBack) {
+    const fs::path src = SmallContent("same");
+    const fs::path out = src.parent_path() / "out";
+    const auto first = PackContent(src, out, TableRulesOnly());
+    std::map<std::string, std::string> bytes;
+    for (const auto& e : fs::directory_iterator(out / "linux"))
+        bytes[e.path().filename().string()] = Bytes(e.path());
+    const auto second = PackContent(src, out, TableRulesOnly());
+    for (const auto& [name, data] : bytes)
+        EXPECT_EQ(Bytes(out / "linux" / name), data) << name << " changed between runs";
+    EXPECT_EQ(first.ToText(), second.ToText());
+
+    ASSERT_EQ(first.bundles.size(), 8u);
+    EXPECT_EQ(first.bundles[0].name, "splash");
+    for (const auto& b : first.bundles) {
+        const std::string archive = Bytes(out / "linux" / b.name);
+        EXPECT_EQ(b.version, engine::Sha256Hex(archive)) << b.name;
+        EXPECT_EQ(b.size, static_cast<std::int64_t>(archive.size())) << b.name;
+    }
+    EXPECT_EQ(engine::BundleManifest::Parse(Bytes(out / "linux/manifest.json")).ToText(),
+              first.ToText());
+
+    // Pictures are rasterised, recipes synthesised, tables packed as written.
+    auto lobby = engine::ZipBundleSource::Open(out / "linux/lobby", "lobby");
+    EXPECT_EQ(lobby->EntryNames(), std::vector<std::string>{"dot.png"});
+    EXPECT_EQ(lobby->Read(engine::AssetRef::Parse("lobby:dot.png")).substr(1, 3), "PNG");
+    auto audio = engine::ZipBundleSource::Open(out / "linux/audio", "audio");
+    const std::string wav = audio->Read(engine::AssetRef::Parse("audio:click.wav"));
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.size(), 44u + 2u * 400u);  // 0.05 s at 8000 Hz, 16-bit mono
+    const auto sounds = ParseTable<SoundDataContainer>(
+        audio->Read(engine::AssetRef::Parse("audio:SoundDataContainer.json")),
+        engine::AssetRef::Parse("audio:SoundDataContainer.json"));
+    EXPECT_EQ(sounds.FindByKey("Ui_Click")->Audio.ToString(), "audio:click.wav");
+}
+
+TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
+    const fs::path src = SmallContent("broken");
+    const std::string b = (src / "bundles").string();
+    const struct {
+        fs::path file;
+        std::string text;
+        std::string expected;
+    } breaks[] = {
+        {fs::path(b) / "stage/StageDataContainer.json",
+         R"({"ListItem":[{"ID":1,"Map":"maps/0.json"}]})",
+         "StageDataContainer (stage:StageDataContainer.json) row 0: ID is 1"},
+        {fs::path(b) / "costuome/CharacterSkinDataContainer.json",
+         R"({"ListItem":[{"ID":0,"CharacterType":0,"Knife":"lobby:none.png"},
+            {"ID":1,"CharacterType":1},{"ID":2,"CharacterType":2},{"ID":3,"CharacterType":3}]})",
+         "row 0 field Knife: lobby:none.png does not exist"},
+        {src / "builtin/Container/LocaleDataContainer.json", R"({"ListItem":[]})",
+         "no row \"language\""},
+        {src / "builtin/fx/boom.json", R"({"name":"Boom","components":[{"sprite":"x"}]})",
+         "builtin:fx/boom.json: $.components[0]: a component needs a \"type\""},
+        {fs::path(b) / "audio/click.sound.json", R"({"seconds":0.1,"voices":[{"wave":"bell"}]})",
+         "unknown wave \"bell\""},
+        {fs::path(b) / "stage/maps/0.json", R"({"CameraSize":5})", "\"Projectile\" is missing"},
+        {fs::path(b) / "extra/x.txt", "x", "not one of the game's bundles"},
+        {fs::path(b) / "scenario/UnknownDataContainer.json", R"({"ListItem":[]})",
+         "no table is called UnknownDataContainer"},
+    };
+    for (const auto& br : breaks)
+        Put(br.file, br.text);
+    fs::remove(fs::path(b) / "character/CharacterDataContainer.json");
+
+    const fs::path out = src.parent_path() / "out";
+    try {
+        PackContent(src, out, TableRulesOnly());
+        FAIL() << "broken content was packed";
+    } catch (const PackError& e) {
+        std::string all;
+        for (const auto& p : e.problems())
+            all += p + "\n";
+        for (const auto& br : breaks)
+            EXPECT_NE(all.find(br.expected), std::string::npos)
+                << "missing \"" << br.expected << "\" in:\n"
+                << all;
+        EXPECT_NE(all.find("table CharacterDataContainer is missing"), std::string::npos) << all;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
+    const fs::path src = SmallContent("rules");
+    try {
+        PackContent(src, src.parent_path() / "out");
+        FAIL() << "content without the game's keys was packed";
+    } catch (const PackError& e) {
+        std::string all;
+        for (const auto& p : e.problems())
+            all += p + "\n";
+        for (const char* expected :
+             {"the game asks for \"splash.click\"", "the game plays \"Throw\"",
+              "the game shows \"Balloon_Explosion\"", "\"languageCode\": the cell for \"ko\"",
+              "row 0 \"language\": no text for \"en\"", "CharacterDataContainer row 0 Name"})
+            EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
+    }
+}
+
+TEST(SoundRecipe, SynthesisIsRepeatableAndRefusesBadRecipes) {
+    const char* text = R"({"sampleRate":11025,"seconds":0.2,"voices":[
+        {"wave":"noise","lowpass":[300,3000],"seed":4},
+        {"wave":"triangle","tempo":600,"notes":[[0,1,60],[1,1,64,0.5]]}]})";
+    const std::string a = SynthesizeWav(ParseSoundRecipe(text, "t"));
+    EXPECT_EQ(a, SynthesizeWav(ParseSoundRecipe(text, "t")));
+    EXPECT_EQ(a.size(), 44u + 2u * 2205u);
+    for (const char* bad : {R"({"seconds":0,"voices":[{}]})", R"({"seconds":1,"voices":[]})",
+                            R"({"voices":[{"freq":[]}]})", R"({"voices":[{"notes":[[0,1]]}]})",
+                            R"({"voices":[{"freq":"high"}]})"})
+        EXPECT_THROW(ParseSoundRecipe(bad, "bad.sound.json"), std::runtime_error) << bad;
+}
+
+TEST(BundleTool, TheGamesOwnContentPacks) {
+    const fs::path out = Fresh("real");
+    const auto manifest = PackContent(fs::path(GRAVEWICK_SOURCE_DIR) / "assets", out);
+    ASSERT_EQ(manifest.bundles.size(), 8u);
+    auto costumes = engine::ZipBundleSource::Open(out / "linux/costuome", "costuome");
+    const auto ref = engine::AssetRef::Parse("costuome:CharacterSkinDataContainer.json");
+    const auto skins = ParseTable<CharacterSkinDataContainer>(costumes->Read(ref), ref);
+    for (const auto& skin : skins.ListItem)
+        for (const auto* picture : {&skin.Knife, &skin.Body, &skin.Profile, &skin.BalloonBall})
+            EXPECT_TRUE(costumes->Contains(picture->path)) << picture->ToString();
+}
+
+}  // namespace
