@@ -10,7 +10,6 @@
 namespace engine {
 
 using physics_detail::BodyRecord;
-using physics_detail::FromB2;
 using physics_detail::JointRecord;
 using physics_detail::kRadPerDeg;
 using physics_detail::ToB2;
@@ -47,14 +46,18 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
         rec.broken = true;
         return;
     }
-    const b2Vec2 localA = ToB2(j.anchor());
-    const b2Vec2 worldA = bodyA->GetWorldPoint(localA);
-    b2Vec2 localB = ToB2(j.settings().connectedAnchor);
-    if (j.autoConfigureConnectedAnchor()) {
-        localB = bodyB->GetLocalPoint(worldA);
-        j.StoreConfigured(FromB2(localB));
-    }
-    const b2Vec2 worldB = bodyB->GetWorldPoint(localB);
+    // Anchors are points of each object's own space, scale included, read as the joint is
+    // made; without a connected body the connected anchor is a world point.
+    const Vec2 worldAnchor = j.gameObject().transform().TransformPoint(j.anchor());
+    const b2Vec2 worldA = ToB2(worldAnchor);
+    const b2Vec2 localA = bodyA->GetLocalPoint(worldA);
+    if (j.autoConfigureConnectedAnchor())
+        j.StoreConfigured(other ? other->gameObject().transform().InverseTransformPoint(worldAnchor)
+                                : worldAnchor);
+    const Vec2 connected = j.settings().connectedAnchor;
+    const b2Vec2 worldB =
+        ToB2(other ? other->gameObject().transform().TransformPoint(connected) : connected);
+    const b2Vec2 localB = bodyB->GetLocalPoint(worldB);
 
     b2Joint* made = nullptr;
     if (auto* hinge = dynamic_cast<HingeJoint2D*>(&j)) {

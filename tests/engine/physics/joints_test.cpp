@@ -140,4 +140,19 @@ TEST_F(Joints, WithoutAConnectedBodyTheJointHoldsAWorldPoint) {
     EXPECT_TRUE(hinge.isHolding());
 }
 
+TEST_F(Joints, AnchorsArePointsOfTheirObjectsSpaceScaleIncluded) {
+    GameObject& hook = Box("Hook", {0, 5}, {0.2f, 0.2f}, RigidbodyType2D::Static);
+    hook.transform().SetLocalScale({2, 2, 1});
+    GameObject& load = Box("Load", {3, 5}, {0.5f, 0.5f});
+    load.transform().SetLocalScale({2, 2, 1});
+    auto& pin = load.AddComponent<HingeJoint2D>();
+    pin.SetConnectedBody(&Body(hook));
+    pin.SetAnchor({-0.5f, 0});                     // 1 m left of the load's centre at scale 2
+    EXPECT_EQ(pin.connectedAnchor(), Vec2(1, 0));  // 2 m right of the hook, in its space
+    Run(3);
+    // The load swings about the point (2, 5), 1 m from its centre.
+    EXPECT_NEAR((load.transform().position().xy() - Vec2{2, 5}).Length(), 1, 0.01f);
+    EXPECT_LT(load.transform().position().y, 4.5f);
+}
+
 }  // namespace
