@@ -27,6 +27,10 @@ struct ScreenCase {
     int width, height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(LayoutTest, AnchorsAndReferenceScalingPlaceWidgets) {

@@ -20,6 +20,10 @@ struct RichCase {
     const char* colors;  // per character: 'b' base, 'r' red (alpha halved by base), 'g' green
 };
 
+void PrintTo(const RichCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class RichTextCases : public ::testing::TestWithParam<RichCase> {};
 
 TEST_P(RichTextCases, TagsColourTheirSpanAndLeaveTheText) {
