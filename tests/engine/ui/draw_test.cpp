@@ -105,6 +105,27 @@ TEST_F(DrawTest, CanvasesDrawOverTheWorldThroughTheGraphicsServer) {
     EXPECT_LT(graphics.device()->ReadPixel(150, 150).g, 0.5);
 }
 
+TEST_F(DrawTest, SlicedImagesKeepTheirBordersWhenStretched) {
+    assets->files["test:frame.svg"] =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48">)"
+        R"(<rect width="48" height="48" fill="#FF0000"/>)"
+        R"(<rect x="16" y="16" width="16" height="16" fill="#0000FF"/></svg>)";
+    assets->files["test:frame.sprite.json"] = R"({"image":"frame.svg","border":[16,16,16,16]})";
+    Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Sliced","rect":{"anchor":[0,0],"pivot":[0,0],"size":[800,400]},
+       "components":[{"type":"Image","sprite":"test:frame.sprite.json","imageType":"Sliced"}]},
+      {"name":"Simple","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[1000,0],"size":[800,400]},
+       "components":[{"type":"Image","sprite":"test:frame.sprite.json"}]}]})");
+    Draw();
+    // Borders of 16 reference pixels are 4 screen pixels wide at this size.
+    EXPECT_GT(device->ReadPixel(1, 50).r, 0.9);
+    EXPECT_GT(device->ReadPixel(100, 1).r, 0.9);
+    EXPECT_GT(device->ReadPixel(20, 50).b, 0.9);
+    EXPECT_GT(device->ReadPixel(198, 50).r, 0.9);
+    // Stretched whole, the border grows with the picture.
+    EXPECT_GT(device->ReadPixel(250 + 20, 50).r, 0.9);
+}
+
 TEST_F(DrawTest, CanvasGroupAlphaFadesItsChildren) {
     GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
       {"name":"Group","components":[{"type":"CanvasGroup","alpha":0.5}],"children":[
