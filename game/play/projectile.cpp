@@ -1,0 +1,65 @@
+#include "game/play/projectile.h"
+
+#include <string>
+
+#include "engine/core/asset_source.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/content/character_skin_data.h"
+#include "game/content/model_manager.h"
+#include "game/save/player_manager.h"
+#include "game/save/save_error.h"
+
+const CharacterSkinData* Projectile::CostumeRow() {
+    const auto& table = ModelManager::Instance().CharacterSkinDataContainer();
+    if (!table) {
+        engine::LogError(
+            "content error: no costume table is loaded, so projectiles keep "
+            "their template pictures");
+        return nullptr;
+    }
+    int costume = 0;
+    try {
+        costume = PlayerManager::Instance().Costume();
+    } catch (const Gravewick::Save::SaveError& e) {
+        engine::LogError(std::string("the worn costume cannot be read: ") + e.what());
+        return nullptr;
+    }
+    if (costume < 0 || static_cast<size_t>(costume) >= table->ListItem.size()) {
+        engine::LogError("content error: the costume table has no row at position " +
+                         std::to_string(costume));
+        return nullptr;
+    }
+    return &table->ListItem[static_cast<size_t>(costume)];
+}
+
+void Projectile::Awake() {
+    const CharacterSkinData* row = CostumeRow();
+    if (!row)
+        return;
+    engine::SpriteRenderer* picture = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
+    if (!picture)
+        return;
+    const engine::AssetRef& ref =
+        projectileTypes == ProjectileTypes::Knife ? row->Knife : row->BalloonBall;
+    try {
+        picture->SetSprite(ref);
+    } catch (const std::exception& e) {
+        engine::LogError("content error: costume " + std::to_string(row->ID) + " picture \"" +
+                         ref.ToString() + "\": " + e.what());
+    }
+}
+
+engine::Rigidbody2D* Projectile::Body() const {
+    if (engine::Rigidbody2D* body = rigidbody.get())
+        return body;
+    return gameObject().GetComponent<engine::Rigidbody2D>();
+}
+
+void Projectile::Deserialize(engine::FieldReader& fields) {
+    fields.ReadRef("rigidbody", rigidbody);
+    fields.ReadEnum("projectileTypes", projectileTypes, {"Balloon", "Knife"});
+}
