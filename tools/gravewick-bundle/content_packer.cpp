@@ -357,11 +357,11 @@ private:
         }
     }
 
-    // A stage map must parse and keep the format's rules. Until the entity table names the
-    // kind of every template, the kind comes from the name's prefix ("Ground_", "Rope_",
-    // "Gear_"; anything else is a plain entity).
-    void CheckStageMap(const std::string& text, const std::string& name) {
-        auto kindOf = [](std::string_view entity) -> std::optional<MapEntityKind> {
+    // The kind of the template a map entity names: from the entity table when the content has
+    // one (the root component "Ground", "Rope" or "Gear", else a plain entity; no row, no
+    // template), else from the name's prefix ("Ground_", "Rope_", "Gear_").
+    std::optional<MapEntityKind> KindOf(std::string_view entity) const {
+        if (!entities_) {
             if (entity.starts_with("Ground_"))
                 return MapEntityKind::Ground;
             if (entity.starts_with("Rope_"))
@@ -369,11 +369,36 @@ private:
             if (entity.starts_with("Gear_"))
                 return MapEntityKind::Gear;
             return MapEntityKind::Plain;
-        };
+        }
+        const EntityData* row = entities_->FindByEntityKey(entity);
+        if (row == nullptr)
+            return std::nullopt;
+        const nlohmann::json doc =
+            nlohmann::json::parse(ReadSource(row->entity.Template), nullptr, false);
+        if (auto components = doc.find("components");
+            !doc.is_discarded() && components != doc.end() && components->is_array())
+            for (const auto& c : *components) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    continue;
+                const std::string& type = c["type"].get_ref<const std::string&>();
+                if (type == "Ground")
+                    return MapEntityKind::Ground;
+                if (type == "Rope")
+                    return MapEntityKind::Rope;
+                if (type == "Gear")
+                    return MapEntityKind::Gear;
+            }
+        return MapEntityKind::Plain;
+    }
+
+    // A stage map must parse and keep the format's rules.
+    void CheckStageMap(const std::string& text, const std::string& name) {
         try {
-            ReadPlayableMap(text, name, kindOf);
+            ReadPlayableMap(text, name, [this](std::string_view e) { return KindOf(e); });
         } catch (const MapError& e) {
             Problem(e.what());
+        } catch (const engine::AssetError& e) {
+            Problem(name + ": " + e.what());
         }
     }
 
