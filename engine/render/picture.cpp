@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/render/sdl_detail.h"
 
 namespace engine {
@@ -24,8 +25,14 @@ SDL_Texture* Picture::Impl::TextureFor(SDL_Renderer* r) {
     }
     if (!texture) {
         texture = SDL_CreateTextureFromSurface(r, surface);
-        if (!texture)
+        if (!texture) {
+            if (!warned) {
+                warned = true;
+                LogWarning(std::string("a picture cannot become a texture (it draws blank): ") +
+                           SDL_GetError());
+            }
             return nullptr;
+        }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         textureGeneration = gLiveRendererGeneration;
         dirty = false;

@@ -17,6 +17,7 @@ struct Picture::Impl {
     SDL_Texture* texture = nullptr;
     unsigned textureGeneration = 0;  ///< the renderer the texture belongs to
     bool dirty = true;               ///< the surface changed since the texture was made
+    bool warned = false;             ///< a failed upload was reported
     ~Impl();
     SDL_Texture* TextureFor(SDL_Renderer* r);
 };
