@@ -117,6 +117,45 @@ TEST_F(OffscreenDrawTest, LineInWorldAndLocalSpace) {
     ExpectColor(At(100, 25), 0xFFFF00);
 }
 
+TEST_F(OffscreenDrawTest, LineTextureRepeatsByTilingAndScrollsByOffset) {
+    // Left half red, right half green; a line across the screen (x from 0 to 200 pixels).
+    std::vector<uint32_t> px(8 * 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            px[y * 8 + x] = x < 4 ? 0xFFFF0000 : 0xFF00FF00;
+    auto& line = w.Make("belt").AddComponent<LineRenderer>();
+    line.SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    line.SetWidth(0.5f, 0.5f);
+    Material& m = line.material();
+    m.texture = Picture::FromPixels(8, 2, px.data());
+    m.textureScale = {2, 1};  // two repeats along the line, 100 pixels each
+    struct Probe {
+        Vec2 offset;
+        Vec2 scale;
+        uint32_t at[4];  // colours at x = 25, 75, 125, 175
+    };
+    const Probe probes[] = {
+        {{0, 0}, {2, 1}, {0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00}},
+        {{0.5f, 0}, {2, 1}, {0x00FF00, 0xFF0000, 0x00FF00, 0xFF0000}},
+        {{0, 0}, {-2, 1}, {0x00FF00, 0xFF0000, 0x00FF00, 0xFF0000}},
+        {{0, 0}, {1, 1}, {0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00}},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "offset " << p.offset.x << " tiling " << p.scale.x);
+        line.material().textureOffset = p.offset;
+        line.material().textureScale = p.scale;
+        for (int i = 0; i < 4; ++i)
+            ExpectColor(At(25 + 50 * i, 50), p.at[i]);
+    }
+    // A copy made through material() leaves the shared original alone.
+    auto shared = line.sharedMaterial();
+    auto& other = w.Make("other").AddComponent<LineRenderer>();
+    other.SetMaterial(shared);
+    line.material().textureOffset = {0.25f, 0};
+    EXPECT_NE(line.sharedMaterial(), shared);
+    EXPECT_EQ(shared->textureOffset.x, 0);
+}
+
 TEST_F(OffscreenDrawTest, ConcaveSplineShapeFillsOnlyItsInside) {
     GameObject& o = w.Make("ground");
     auto& shape = o.AddComponent<SplineShape>();
