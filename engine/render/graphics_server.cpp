@@ -49,6 +49,14 @@ void GraphicsServer::RequestScreenshot(int64_t frame, std::string path) {
 }
 
 namespace {
+// Stable and allocation-free: the lists sorted every frame (cameras, overlays) are short.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
+
 template <class T>
 void SwapRemove(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -73,8 +81,8 @@ void GraphicsServer::RemoveCamera(Camera& camera) {
 
 std::span<Camera* const> GraphicsServer::cameras() {
     // Depth may change at any time; a stable sort keeps the enabling order among equals.
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    InsertionSort(cameras_,
+                  [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return cameras_;
 }
 
@@ -206,17 +214,16 @@ void GraphicsServer::RenderFrame() {
         }
     }
     overlayOrder_ = overlays_;
-    std::stable_sort(overlayOrder_.begin(), overlayOrder_.end(),
-                     [this](const OverlayEntry& a, const OverlayEntry& b) {
-                         const SortingSlot& x = a.overlay->overlaySlot();
-                         const SortingSlot& y = b.overlay->overlaySlot();
-                         const int lx = x.LayerIndex(layers_), ly = y.LayerIndex(layers_);
-                         if (lx != ly)
-                             return lx < ly;
-                         if (x.order() != y.order())
-                             return x.order() < y.order();
-                         return a.sequence < b.sequence;
-                     });
+    InsertionSort(overlayOrder_, [this](const OverlayEntry& a, const OverlayEntry& b) {
+        const SortingSlot& x = a.overlay->overlaySlot();
+        const SortingSlot& y = b.overlay->overlaySlot();
+        const int lx = x.LayerIndex(layers_), ly = y.LayerIndex(layers_);
+        if (lx != ly)
+            return lx < ly;
+        if (x.order() != y.order())
+            return x.order() < y.order();
+        return a.sequence < b.sequence;
+    });
     for (const auto& e : overlayOrder_) {
         if (e.overlay) {
             device.SetClip(nullptr);
