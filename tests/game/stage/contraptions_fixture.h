@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_server.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -44,6 +46,7 @@ protected:
         table->ListItem.push_back({{}, "Balloon_Explosion", {"game", "fx/pop.json"}});
         table->ListItem.push_back({{}, "LPG_Explosion", {"game", "fx/blast.json"}});
         ModelManager::Instance().SetEffectDataContainer(table);
+        rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
     }
 
     engine::GameObject& Object(const std::string& name, engine::Vec2 at,
