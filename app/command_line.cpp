@@ -97,8 +97,9 @@ Options:
   --cache-dir DIR        where downloaded bundles are kept (default $XDG_CACHE_HOME/gravewick)
   --config FILE          read settings from FILE (after $XDG_CONFIG_HOME/gravewick/gravewick.json)
   --scene NAME           open the named scene instead of the loading screen (e.g. demo)
-  --stage ID             jump straight into stage ID (development)
-  --map FILE             build and show a stage map file (stage authoring)
+  --stage ID             open the game scene on stage ID of the stage table (development)
+  --map FILE             build and show a stage map file (stage authoring); a map that
+                         breaks the format's rules ends the program with exit code 2
   --size WxH             window or offscreen size in pixels (default 1920x1080)
 
 Exit codes: 0 normal end, 1 runtime failure, 2 bad command line or refused input.

@@ -18,9 +18,6 @@ int main(int argc, char** argv) {
             return 0;
         }
         settings = Settings::Load(cl);
-        // Stage jumps need the stage world; refuse them rather than silently ignoring them.
-        if (cl.stage || !cl.mapPath.empty())
-            throw CommandLineError("--stage and --map are not available in this build yet");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gravewick: %s\n", e.what());
         return 2;

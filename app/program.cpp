@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,10 +17,14 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/template.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/window.h"
 #include "engine/ui/register_ui_components.h"
+#include "game/play/register_play_components.h"
+#include "game/play/stage_jump.h"
+#include "game/stage/register_stage_components.h"
 
 namespace Gravewick {
 
@@ -53,6 +58,9 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
     engine::RegisterRenderComponents(rt.registry());
     engine::RegisterUiComponents(rt.registry());
+    engine::RegisterPhysicsComponents(rt.registry());
+    RegisterStageComponents(rt.registry());
+    RegisterPlayComponents(rt.registry());
     rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
@@ -71,6 +79,13 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     rt.trace().Write("run_started", {{"headless", cl.headless}});
     if (!cl.scene.empty()) {
         rt.scenes().LoadScene(cl.scene);
+    } else if (cl.stage || !cl.mapPath.empty()) {
+        // The game's tables come from the content folder; the jump opens the game scene.
+        rt.scenes().CreateScene("Empty");
+        StartStageJump({cl.stage, cl.mapPath}, [&rt](const std::string& why) {
+            std::fprintf(stderr, "gravewick: %s\n", why.c_str());
+            rt.Quit(2);
+        });
     } else {
         rt.scenes().CreateScene("Empty");
     }
@@ -105,7 +120,8 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         engine::LogError("screenshot " + shot.path + " of frame " + std::to_string(shot.frame) +
                          " was not taken: the run ended after frame " + std::to_string(frames) +
                          " (frames count from 1)");
-        rt.Quit(1);
+        if (rt.exitCode() == 0)  // a refused stage keeps its own exit code
+            rt.Quit(1);
     }
     rt.trace().Write("run_ended", {{"frames", frames}, {"exitCode", rt.exitCode()}});
     return rt.exitCode();

@@ -29,7 +29,16 @@ std::filesystem::path FolderAssetSource::PathOf(const AssetRef& ref) const {
 }
 
 std::optional<std::string> FolderAssetSource::TryRead(const AssetRef& ref) {
-    return ReadFileBytes(PathOf(ref));
+    if (auto bytes = ReadFileBytes(PathOf(ref)))
+        return bytes;
+    // The bundle tool packs a picture drawn as "x.svg" as "x.png"; a content folder read
+    // directly answers for the packed name with the drawing itself.
+    if (ref.path.ends_with(".png")) {
+        AssetRef source = ref;
+        source.path.replace(source.path.size() - 4, 4, ".svg");
+        return ReadFileBytes(PathOf(source));
+    }
+    return std::nullopt;
 }
 
 std::string FolderAssetSource::Describe() const {

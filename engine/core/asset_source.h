@@ -30,7 +30,9 @@ public:
     std::string Read(const AssetRef& ref);
 };
 
-/// Reads "builtin:x" from ROOT/builtin/x and "b:x" from ROOT/bundles/b/x.
+/// Reads "builtin:x" from ROOT/builtin/x and "b:x" from ROOT/bundles/b/x. A picture "x.png"
+/// that is only there as its drawing "x.svg" is read from the drawing, as the bundle tool
+/// would have packed it.
 class FolderAssetSource : public AssetSource {
 public:
     explicit FolderAssetSource(std::filesystem::path root) : root_(std::move(root)) {}

@@ -39,6 +39,13 @@ bool LoadInto(engine::AssetSource& source, const engine::AssetRef& ref, Setter s
     return false;
 }
 
+// Resumes once the request has completed. The predicate holds no owning capture: the
+// routine's own `request` keeps the request alive while it waits.
+engine::WaitAwaiter UntilDone(const engine::BundleRequest& request) {
+    const engine::BundleRequest* r = &request;
+    return engine::Until([r] { return r->done(); });
+}
+
 }  // namespace
 
 engine::AssetSource& ModelManager::BuiltinSource() {
@@ -84,25 +91,25 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
     };
 
     auto request = open("audio");
-    co_await engine::Until([request] { return request->done(); });
+    co_await UntilDone(*request);
     if (!opened(*request))
         co_return;
     GRAVEWICK_LOAD(SoundDataContainer, *bundle, "audio", "SoundDataContainer")
 
     request = open("costuome");
-    co_await engine::Until([request] { return request->done(); });
+    co_await UntilDone(*request);
     if (!opened(*request))
         co_return;
     GRAVEWICK_LOAD(CharacterSkinDataContainer, *bundle, "costuome", "CharacterSkinDataContainer")
 
     request = open("character");
-    co_await engine::Until([request] { return request->done(); });
+    co_await UntilDone(*request);
     if (!opened(*request))
         co_return;
     GRAVEWICK_LOAD(CharacterDataContainer, *bundle, "character", "CharacterDataContainer")
 
     request = open("scenario");
-    co_await engine::Until([request] { return request->done(); });
+    co_await UntilDone(*request);
     if (!opened(*request))
         co_return;
     GRAVEWICK_LOAD(ScenarioEventDataContainer, *bundle, "scenario", "ScenarioEventDataContainer")
@@ -110,7 +117,7 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
     GRAVEWICK_LOAD(ScenarioDataContainer, *bundle, "scenario", "ScenarioDataContainer")
 
     request = open("stage");
-    co_await engine::Until([request] { return request->done(); });
+    co_await UntilDone(*request);
     if (!opened(*request))
         co_return;
     GRAVEWICK_LOAD(StageDataContainer, *bundle, "stage", "StageDataContainer")

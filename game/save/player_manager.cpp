@@ -10,6 +10,7 @@
 #include "game/save/new_player.h"
 #include "game/save/save_clock.h"
 #include "game/save/save_error.h"
+#include "game/stage/map_reader.h"
 
 using namespace Gravewick::Save;
 
@@ -146,6 +147,12 @@ void PlayerManager::SetStageData(const ::StageData* stage) {
     } else {
         stageData_.reset();
     }
+}
+
+::MapData PlayerManager::MapData() const {
+    if (!stageData_)
+        throw MapError("no stage is chosen, so there is no stage map to read");
+    return ParseMapData(stageData_->Map, "stage " + std::to_string(stageData_->ID));
 }
 
 int PlayerManager::Stage() const {

@@ -16,6 +16,7 @@
 #include "game/save/scenario_save_data.h"
 #include "game/save/stage_save_data.h"
 #include "game/save/values_save_data.h"
+#include "game/stage/map_data.h"
 
 /// The one owner of the player's saved progress and of the run's hand-over values.
 ///
@@ -69,6 +70,9 @@ public:
     const ::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
     void SetStageData(const ::StageData* stage);
     void LoadStage(const ::StageData& stage) { SetStageData(&stage); }
+    /// The chosen stage's map, parsed anew on every read, so each reader owns its copy.
+    /// Throws MapError when no stage is chosen or its map text cannot be parsed.
+    ::MapData MapData() const;
 
     // Stage progress.
     int Stage() const;

@@ -3,7 +3,11 @@
 #include "engine/core/component_registry.h"
 #include "game/stage/effect.h"
 #include "game/stage/entity.h"
+#include "game/stage/ground.h"
 #include "game/stage/spin.h"
+#include "game/stage/stage_generator.h"
+#include "game/stage/survivor.h"
+#include "game/stage/zombie.h"
 
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Entity>("Entity");
@@ -11,4 +15,8 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Decoration>("Decoration");
     registry.Register<Spin>("Spin");
     registry.Register<Effect>("Effect");
+    registry.Register<Ground>("Ground");
+    registry.Register<Zombie>("Zombie");
+    registry.Register<Survivor>("Survivor");
+    registry.Register<StageGenerator>("StageGenerator");
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+/// Makes the stage play's component types nameable from scenes.
+void RegisterPlayComponents(engine::ComponentRegistry& registry);

@@ -1,0 +1,82 @@
+#include "game/play/stage_jump.h"
+
+#include <memory>
+
+#include "engine/core/asset_source.h"
+#include "engine/core/routine.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
+#include "game/content/model_manager.h"
+#include "game/play/game_manager.h"
+#include "game/save/player_manager.h"
+
+namespace Gravewick {
+
+namespace {
+
+using Refused = std::function<void(const std::string&)>;
+
+// The chosen stage, or the reason there is none.
+std::optional<::StageData> ChooseStage(const StageJump& jump, std::string& why) {
+    if (!jump.mapPath.empty()) {
+        auto text = engine::ReadFileBytes(jump.mapPath);
+        if (!text) {
+            why = "cannot read the stage map file " + jump.mapPath;
+            return std::nullopt;
+        }
+        ::StageData stage;
+        stage.Map = std::move(*text);
+        return stage;
+    }
+    const auto& table = ModelManager::Instance().StageDataContainer();
+    const ::StageData* row = table ? table->FindById(jump.stage.value_or(0)) : nullptr;
+    if (!row) {
+        why = "no stage " + std::to_string(jump.stage.value_or(0)) + " in the stage table (" +
+              std::to_string(table ? table->Count() : 0) + " stages)";
+        return std::nullopt;
+    }
+    return *row;
+}
+
+engine::Routine Jump(StageJump jump, Refused refused) {
+    bool loaded = false;
+    co_await ModelManager::Instance().Load([&loaded] { loaded = true; });
+    if (!loaded) {
+        refused("the game's tables could not be loaded (the content error is in the log)");
+        co_return;
+    }
+    std::string why;
+    const std::optional<::StageData> stage = ChooseStage(jump, why);
+    if (!stage) {
+        refused(why);
+        co_return;
+    }
+    PlayerManager& player = PlayerManager::Instance();
+    player.SetStageData(&*stage);
+    player.FirstGame = true;
+
+    auto load =
+        engine::Runtime::Current().scenes().LoadSceneAsync("Game", engine::LoadSceneMode::Single);
+    co_await engine::Until([load] { return load->isDone; });
+    if (!load->error.empty()) {
+        refused("the scene \"Game\" could not be opened: " + load->error);
+        co_return;
+    }
+    GameManager* game = GameManager::TryInstance();
+    if (!game) {
+        refused("the scene \"Game\" has no game controller");
+    } else if (game->stageRefusal()) {
+        refused(jump.mapPath.empty() ? *game->stageRefusal()
+                                     : jump.mapPath + ": " + *game->stageRefusal());
+    }
+}
+
+}  // namespace
+
+void StartStageJump(StageJump jump, std::function<void(const std::string& why)> refused) {
+    // The model manager lives across scene loads, so the jump's routine survives opening
+    // the game scene.
+    ModelManager::Instance().StartRoutine(Jump(std::move(jump), std::move(refused)));
+}
+
+}  // namespace Gravewick

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "game/stage/entity.h"
+
+namespace engine {
+class SplineShape;
+}
+
+/// Terrain whose outline comes from the map: the entry's "Open" and "Points" become the
+/// spline of the shape component, which draws it, and a collider baked from the drawn
+/// outline (a polygon for a closed outline, an edge chain for an open one) makes it solid.
+/// Template fields: "key", "shape" (path to the object holding the SplineShape; default
+/// this object).
+class Ground : public Entity {
+public:
+    ENGINE_COMPONENT(Ground)
+
+    engine::Ref<engine::SplineShape> shape;
+
+    EntityType Type() const override { return EntityType::Ground; }
+    /// {"Open": bool, "Points": [{"Position", "Left", "Right", "Height", "Type"}, …]} with
+    /// the spline's values as they stand (already rounded when they came from a map).
+    engine::JsonValues GetValues() const override;
+    /// Rebuilds the outline from "Open" and "Points"; positions and tangents are rounded to
+    /// two decimals. Throws MapError naming the ground when a key is missing or mistyped, or
+    /// when two neighbouring points coincide.
+    void SetValues(const engine::JsonValues& values) override;
+
+    /// Makes the collider follow the shape's current outline now.
+    void BakeCollider();
+
+    void Deserialize(engine::FieldReader& fields) override;
+
+protected:
+    void OnCreate() override;
+
+private:
+    engine::SplineShape& Shape() const;
+};
