@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/content/sound_recipe.h"
 #include "engine/content/zip_bundle_source.h"
 #include "engine/core/asset_source.h"
 #include "engine/util/sha256.h"
@@ -13,7 +14,6 @@
 #include "game/content/sound_data.h"
 #include "game/content/table_reader.h"
 #include "tools/gravewick-bundle/content_packer.h"
-#include "tools/gravewick-bundle/sound_recipe.h"
 
 namespace fs = std::filesystem;
 
@@ -190,13 +190,13 @@ TEST(SoundRecipe, SynthesisIsRepeatableAndRefusesBadRecipes) {
     const char* text = R"({"sampleRate":11025,"seconds":0.2,"voices":[
         {"wave":"noise","lowpass":[300,3000],"seed":4},
         {"wave":"triangle","tempo":600,"notes":[[0,1,60],[1,1,64,0.5]]}]})";
-    const std::string a = SynthesizeWav(ParseSoundRecipe(text, "t"));
-    EXPECT_EQ(a, SynthesizeWav(ParseSoundRecipe(text, "t")));
+    const std::string a = engine::SynthesizeWav(engine::ParseSoundRecipe(text, "t"));
+    EXPECT_EQ(a, engine::SynthesizeWav(engine::ParseSoundRecipe(text, "t")));
     EXPECT_EQ(a.size(), 44u + 2u * 2205u);
     for (const char* bad : {R"({"seconds":0,"voices":[{}]})", R"({"seconds":1,"voices":[]})",
                             R"({"voices":[{"freq":[]}]})", R"({"voices":[{"notes":[[0,1]]}]})",
                             R"({"voices":[{"freq":"high"}]})"})
-        EXPECT_THROW(ParseSoundRecipe(bad, "bad.sound.json"), std::runtime_error) << bad;
+        EXPECT_THROW(engine::ParseSoundRecipe(bad, "bad.sound.json"), std::runtime_error) << bad;
 }
 
 TEST(BundleTool, TheGamesOwnContentPacks) {

@@ -14,6 +14,7 @@
 #include "engine/content/bundle_archive_writer.h"
 #include "engine/content/bundle_entry_name.h"
 #include "engine/content/bundle_error.h"
+#include "engine/content/sound_recipe.h"
 #include "engine/core/asset_source.h"
 #include "engine/util/composite_format.h"
 #include "engine/util/format_error.h"
@@ -36,7 +37,6 @@
 #include "game/content/table_reader.h"
 #include "game/stage/map_reader.h"
 #include "tools/gravewick-bundle/run_program.h"
-#include "tools/gravewick-bundle/sound_recipe.h"
 #include "tools/gravewick-bundle/template_check.h"
 
 namespace fs = std::filesystem;
@@ -328,7 +328,7 @@ private:
                 }
                 if (f.kind == FileKind::Sound) {
                     try {
-                        ParseSoundRecipe(*text, f.file.string());
+                        engine::ParseSoundRecipe(*text, f.file.string());
                     } catch (const std::runtime_error& e) {
                         Problem(e.what());
                     }
@@ -563,7 +563,7 @@ private:
         if (!bytes)
             throw PackError({f.file.string() + ": cannot be read"});
         if (f.kind == FileKind::Sound)
-            return SynthesizeWav(ParseSoundRecipe(*bytes, f.file.string()));
+            return engine::SynthesizeWav(engine::ParseSoundRecipe(*bytes, f.file.string()));
         return *bytes;
     }
 

@@ -10,6 +10,7 @@
 #include "engine/content/bundle_archive_writer.h"
 #include "engine/content/bundle_entry_name.h"
 #include "engine/content/bundle_manifest.h"
+#include "engine/content/recipe_sound_source.h"
 #include "engine/content/zip_bundle_source.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,32 @@ TEST(BundleManifest, RoundTripsItsText) {
     EXPECT_EQ(back.Find("audio")->size, 7);
     EXPECT_EQ(back.bundles.front().name, "splash");
     EXPECT_EQ(back.Find("stage"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecipeSoundSource, SynthesisesAWavThatIsThereOnlyAsItsRecipe) {
+    const fs::path dir = TempDir("recipes");
+    fs::create_directories(dir / "bundles/audio/sfx");
+    WriteFile(dir / "bundles/audio/sfx/beep.sound.json",
+              R"({"sampleRate":8000,"seconds":0.01,"voices":[{"wave":"sine","freq":[440]}]})");
+    WriteFile(dir / "bundles/audio/sfx/real.wav", "RIFF-recorded");
+    WriteFile(dir / "bundles/audio/sfx/bad.sound.json", R"({"voices":[{"wave":"bell"}]})");
+    engine::RecipeSoundSource source(std::make_shared<engine::FolderAssetSource>(dir));
+    const auto beep = source.TryRead(engine::AssetRef::Parse("audio:sfx/beep.wav"));
+    ASSERT_TRUE(beep);
+    EXPECT_EQ(beep->substr(0, 4), "RIFF");
+    EXPECT_EQ(beep->size(), 44u + 2u * 80u);
+    EXPECT_EQ(source.TryRead(engine::AssetRef::Parse("audio:sfx/real.wav")), "RIFF-recorded");
+    EXPECT_FALSE(source.TryRead(engine::AssetRef::Parse("audio:sfx/none.wav")));
+    try {
+        source.Read(engine::AssetRef::Parse("audio:sfx/bad.wav"));
+        FAIL();
+    } catch (const engine::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("audio:sfx/bad.sound.json"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tools/gravewick-bundle/sound_recipe.h"
+#include "engine/content/sound_recipe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,8 @@
 
 #include "engine/util/json_error.h"
 #include "engine/util/json_record.h"
+
+namespace engine {
 
 namespace {
 
@@ -109,8 +111,8 @@ void Render(const RecipeVoice& voice, double start, double length, double gain,
 SoundRecipe ParseSoundRecipe(std::string_view text, const std::string& origin) {
     SoundRecipe recipe;
     try {
-        recipe = engine::ParseJson<SoundRecipe>(text);
-    } catch (const engine::JsonMappingError& e) {
+        recipe = ParseJson<SoundRecipe>(text);
+    } catch (const JsonMappingError& e) {
         throw std::runtime_error(origin + ": " + e.what());
     }
     if (recipe.sampleRate < 8000 || recipe.sampleRate > 48000)
@@ -166,3 +168,5 @@ std::string SynthesizeWav(const SoundRecipe& recipe) {
     }
     return out;
 }
+
+}  // namespace engine

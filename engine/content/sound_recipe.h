@@ -8,6 +8,8 @@
 
 #include "engine/util/json_fields.h"
 
+namespace engine {
+
 // A recipe for a synthesised sound ("throw.sound.json" becomes "throw.wav"): voices mixed
 // over a fixed length. The output depends only on the recipe, so a content build gives the
 // same bytes every time.
@@ -34,21 +36,21 @@ struct RecipeVoice {
 
     static constexpr auto Fields() {
         using R = RecipeVoice;
-        return std::tuple{engine::Field{"wave", &R::wave},
-                          engine::Field{"start", &R::start},
-                          engine::Field{"length", &R::length},
-                          engine::Field{"gain", &R::gain},
-                          engine::Field{"freq", &R::freq},
-                          engine::Field{"lowpass", &R::lowpass},
-                          engine::Field{"attack", &R::attack},
-                          engine::Field{"release", &R::release},
-                          engine::Field{"decay", &R::decay},
-                          engine::Field{"vibratoRate", &R::vibratoRate},
-                          engine::Field{"vibratoDepth", &R::vibratoDepth},
-                          engine::Field{"duty", &R::duty},
-                          engine::Field{"seed", &R::seed},
-                          engine::Field{"tempo", &R::tempo},
-                          engine::Field{"notes", &R::notes}};
+        return std::tuple{Field{"wave", &R::wave},
+                          Field{"start", &R::start},
+                          Field{"length", &R::length},
+                          Field{"gain", &R::gain},
+                          Field{"freq", &R::freq},
+                          Field{"lowpass", &R::lowpass},
+                          Field{"attack", &R::attack},
+                          Field{"release", &R::release},
+                          Field{"decay", &R::decay},
+                          Field{"vibratoRate", &R::vibratoRate},
+                          Field{"vibratoDepth", &R::vibratoDepth},
+                          Field{"duty", &R::duty},
+                          Field{"seed", &R::seed},
+                          Field{"tempo", &R::tempo},
+                          Field{"notes", &R::notes}};
     }
 };
 
@@ -60,9 +62,8 @@ struct SoundRecipe {
 
     static constexpr auto Fields() {
         using R = SoundRecipe;
-        return std::tuple{engine::Field{"sampleRate", &R::sampleRate},
-                          engine::Field{"seconds", &R::seconds}, engine::Field{"gain", &R::gain},
-                          engine::Field{"voices", &R::voices}};
+        return std::tuple{Field{"sampleRate", &R::sampleRate}, Field{"seconds", &R::seconds},
+                          Field{"gain", &R::gain}, Field{"voices", &R::voices}};
     }
 };
 
@@ -70,3 +71,5 @@ struct SoundRecipe {
 SoundRecipe ParseSoundRecipe(std::string_view text, const std::string& origin);
 /// 16-bit mono PCM WAV bytes of the recipe.
 std::string SynthesizeWav(const SoundRecipe& recipe);
+
+}  // namespace engine
