@@ -44,7 +44,8 @@ fs::path SmallContent(const std::string& name) {
     Put(root / "builtin/Container/AbsRewardDataContainer.json",
         R"({"ListItem":[{"AbsRewardType":0,"Count":1,"Percentage":1}]})");
     Put(root / "builtin/Container/LocaleDataContainer.json",
-        R"({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"}]})");
+        R"({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"},
+            {"LocaleKey":"language"}]})");
     Put(root / "builtin/Container/EffectDataContainer.json",
         R"({"ListItem":[{"EffectKey":"LPG_Explosion","Effect":"builtin:fx/boom.json"}]})");
     Put(root / "builtin/fx/boom.json",
@@ -181,7 +182,8 @@ TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
         for (const char* expected :
              {"the game asks for \"splash.click\"", "the game plays \"Throw\"",
               "the game shows \"Balloon_Explosion\"", "\"languageCode\": the cell for \"ko\"",
-              "row 0 \"language\": no text for \"en\"", "CharacterDataContainer row 0 Name"})
+              "row 0 \"language\": no text for \"en\"", "CharacterDataContainer row 0 Name",
+              "row 2: key \"language\" repeats an earlier row"})
             EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
     }
 }

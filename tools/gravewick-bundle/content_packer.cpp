@@ -417,6 +417,12 @@ private:
                 if (locale_->ListItem[i].TextFor(code)->empty())
                     Problem("LocaleDataContainer row " + std::to_string(i) + " \"" +
                             locale_->ListItem[i].LocaleKey + "\": no text for \"" + code + "\"");
+        std::set<std::string> seen;
+        for (size_t i = 0; i < locale_->ListItem.size(); ++i)
+            if (!seen.insert(locale_->ListItem[i].LocaleKey).second)
+                Problem("LocaleDataContainer row " + std::to_string(i) + ": key \"" +
+                        locale_->ListItem[i].LocaleKey +
+                        "\" repeats an earlier row (only the first is ever read)");
         for (std::string_view key : kCodeLocaleKeys)
             if (!HasText(key))
                 Problem("LocaleDataContainer: the game asks for \"" + std::string(key) +
