@@ -141,8 +141,9 @@ void Ground::BakeCollider() {
         auto* edge = holder.GetComponent<engine::EdgeCollider2D>();
         if (!edge)
             edge = &holder.AddComponent<engine::EdgeCollider2D>();
-        // The open strip is drawn borderWidth wide around the curve; the edge is as thick.
-        edge->SetEdgeRadius(0.5f * s.borderWidth());
+        // The open strip is drawn borderWidth wide around the curve; feet sink into its
+        // upper half as they do into the rim of a closed ground.
+        edge->SetEdgeRadius(0.25f * s.borderWidth());
         edge->SetPoints(outline);
     } else {
         if (auto* edge = holder.GetComponent<engine::EdgeCollider2D>())

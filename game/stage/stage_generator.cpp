@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sorting_group.h"
 #include "engine/util/composite_format.h"
@@ -74,11 +75,15 @@ void StageGenerator::MapGenerator(MapData map, std::string_view mapName) {
 
     try {
         EntityGenerator();
+        // Bodies take their placed poses now, so nothing that moves a body from here on
+        // (effectors, settings) starts from where the template was cloned.
+        FlushPhysics();
         GroundGenerator();
         ObjectGenerator();
         SurvivorGenerator();
         ZombieGenerator();
         PhysiscEffectorGenerator();
+        FlushPhysics();
     } catch (...) {
         // A stage is whole or absent: nothing half-built is left for play.
         DestroyBuilt();
@@ -172,6 +177,11 @@ void StageGenerator::PhysiscEffectorGenerator() {
         PhysicsEffector* effector = registry.AttachTo(name, target->gameObject());
         effector->SetValue(entry.Values, entities);
     }
+}
+
+void StageGenerator::FlushPhysics() {
+    if (auto* world = engine::Runtime::Current().Find<engine::PhysicsWorld>())
+        world->Flush();
 }
 
 void StageGenerator::DestroyBuilt() {

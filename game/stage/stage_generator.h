@@ -63,6 +63,7 @@ private:
     std::vector<Entity*> KindPass(EntityType kind);
     const EntityData* RowFor(std::string_view name) const;
     void DestroyBuilt();
+    static void FlushPhysics();
 
     const EffectorRegistry* effectors_ = nullptr;
 };
