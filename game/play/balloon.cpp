@@ -25,7 +25,7 @@
 void Balloon::Start() {
     if (auto* force = gameObject().GetComponent<engine::ConstantForce2D>())
         force->SetForce({0, kLift});
-    if (const CharacterSkinData* row = Projectile::CostumeRow()) {
+    if (const CharacterSkinData* row = Projectile::CostumeRow(); row && !row->Balloon.empty()) {
         if (auto* picture = gameObject().GetComponentInChildren<engine::SpriteRenderer>()) {
             try {
                 picture->SetSprite(row->Balloon);
@@ -61,7 +61,10 @@ void Balloon::Update() {
 }
 
 void Balloon::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (popped_ || !collision.otherBodyObject().CompareTag("Knife"))
+    // A knife that sticks into the balloon in this same contact may already have handed its
+    // collider to the balloon's body; its collider's own object still says what it is.
+    if (popped_ || !(collision.otherBodyObject().CompareTag("Knife") ||
+                     collision.otherObject().CompareTag("Knife")))
         return;
     popped_ = true;
     const engine::Vec3 at = transform().position();

@@ -9,6 +9,9 @@
 #include "engine/physics/rigidbody2d.h"
 
 void Knife::FixedUpdate() {
+    // The blade's axis as the coming step starts: contacts report the velocities from before
+    // the solver acted, so the angle of a hit is judged against the pose from before it too.
+    blade_ = transform().right();
     if (isGround || isHave)
         return;
     engine::Rigidbody2D* body = Body();
@@ -21,6 +24,7 @@ void Knife::FixedUpdate() {
     if (angle < 0)
         angle += 360.0f;
     body->SetRotation(angle);
+    blade_ = transform().right();
 }
 
 void Knife::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -37,7 +41,7 @@ void Knife::OnCollisionEnter2D(const engine::Collision2D& collision) {
     }
     if (collision.contactCount == 0)
         return;
-    const engine::Vec2 r = transform().right();
+    const engine::Vec2 r = blade_;
     const engine::Vec2 n = collision.GetContact(0).normal;
     const float cosine = std::clamp(-engine::Vec2::Dot(r, n), -1.0f, 1.0f);
     if (std::acos(cosine) * 57.29578f > kStickAngle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/vec2.h"
 #include "game/play/projectile.h"
 
 /// A thrown knife (tag "Knife"). While it flies free it points along its flight; when it
@@ -21,4 +22,7 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnCollisionExit2D(const engine::Collision2D& collision) override;
+
+private:
+    engine::Vec2 blade_{1, 0};  ///< world x axis at the start of the current step
 };

@@ -41,7 +41,8 @@ void Projectile::Awake() {
     if (!row)
         return;
     engine::SpriteRenderer* picture = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
-    if (!picture)
+    if (!picture ||
+        (projectileTypes == ProjectileTypes::Knife ? row->Knife : row->BalloonBall).empty())
         return;
     const engine::AssetRef& ref =
         projectileTypes == ProjectileTypes::Knife ? row->Knife : row->BalloonBall;
