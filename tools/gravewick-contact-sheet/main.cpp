@@ -2,11 +2,15 @@
 // and every character's portraits (the last row) from the packed bundles into one picture,
 // through the game's own renderer, so the art can be looked at side by side.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/content/archive_bundle_library.h"
 #include "engine/content/zip_bundle_source.h"
@@ -47,7 +51,67 @@ std::vector<engine::AssetRef> PicturesOf(const CharacterSkinData& s) {
     return out;
 }
 
-int Run(const fs::path& folder, const std::string& outPng) {
+// One picture of the sheet: where it goes (world units, y up) and how much it is scaled.
+struct Placement {
+    engine::AssetRef picture;
+    float x = 0, y = 0, scale = 1;
+};
+
+// Every costume's pictures (a row each) and every character's portraits (the last row), each
+// scaled to fit its cell.
+std::vector<Placement> LayOut(const CharacterSkinDataContainer& skins,
+                              const CharacterDataContainer& characters,
+                              engine::GraphicsServer& graphics) {
+    std::vector<std::vector<engine::AssetRef>> rows;
+    for (const CharacterSkinData& s : skins.ListItem)
+        rows.push_back(PicturesOf(s));
+    std::vector<engine::AssetRef> portraits;
+    for (const CharacterData& c : characters.ListItem)
+        portraits.insert(portraits.end(), c.Portraits.begin(), c.Portraits.end());
+    rows.push_back(portraits);
+
+    size_t columns = 1;
+    for (const auto& r : rows)
+        columns = std::max(columns, r.size());
+    const float cellW = static_cast<float>(kWidth) / kPixelsPerUnit / static_cast<float>(columns);
+    const float cellH =
+        static_cast<float>(kHeight) / kPixelsPerUnit / static_cast<float>(rows.size());
+    const float left = -static_cast<float>(kWidth) / kPixelsPerUnit / 2;
+    const float top = static_cast<float>(kHeight) / kPixelsPerUnit / 2;
+    std::vector<Placement> out;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const engine::Vec2 size = graphics.sprites().Load(rows[r][c])->size();
+            out.push_back({rows[r][c], left + cellW * (static_cast<float>(c) + 0.5f),
+                           top - cellH * (static_cast<float>(r) + 0.5f),
+                           std::min({1.0f, cellW * 0.92f / size.x, cellH * 0.92f / size.y})});
+        }
+    return out;
+}
+
+// The same sheet as a scene document, for `gravewick --scene contact-sheet`.
+nlohmann::ordered_json SceneOf(const std::vector<Placement>& sheet) {
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    objects.push_back({{"name", "Camera"},
+                       {"components",
+                        {{{"type", "Camera"},
+                          {"orthographicSize", static_cast<double>(kHeight) / kPixelsPerUnit / 2},
+                          {"backgroundColor", "#DBDBE0"}}}}});
+    for (const Placement& p : sheet)
+        objects.push_back(
+            {{"name", p.picture.ToString()},
+             {"position", {round(p.x), round(p.y)}},
+             {"scale", {round(p.scale), round(p.scale)}},
+             {"components", {{{"type", "SpriteRenderer"}, {"sprite", p.picture.ToString()}}}}});
+    return {{"name", "ContactSheet"},
+            {"comment",
+             "Written by gravewick-contact-sheet --scene from the costume and "
+             "character tables; write it again when they change."},
+            {"objects", objects}};
+}
+
+int Run(const fs::path& folder, const std::string& out, bool writeScene) {
     engine::Runtime rt;
     rt.SetScreenSize(kWidth, kHeight);
     auto assets = std::make_shared<engine::LayeredAssetSource>();
@@ -60,69 +124,58 @@ int Run(const fs::path& folder, const std::string& outPng) {
     const auto skins = LoadTable<CharacterSkinDataContainer>(*assets, skinsRef);
     const auto characters = LoadTable<CharacterDataContainer>(*assets, charactersRef);
 
-    std::vector<std::vector<engine::AssetRef>> rows;
-    for (const CharacterSkinData& s : skins->ListItem)
-        rows.push_back(PicturesOf(s));
-    std::vector<engine::AssetRef> portraits;
-    for (const CharacterData& c : characters->ListItem)
-        portraits.insert(portraits.end(), c.Portraits.begin(), c.Portraits.end());
-    rows.push_back(portraits);
-
-    size_t columns = 1;
-    for (const auto& r : rows)
-        columns = std::max(columns, r.size());
-    const float cellW = static_cast<float>(kWidth) / kPixelsPerUnit / static_cast<float>(columns);
-    const float cellH =
-        static_cast<float>(kHeight) / kPixelsPerUnit / static_cast<float>(rows.size());
-    const float left = -static_cast<float>(kWidth) / kPixelsPerUnit / 2;
-    const float top = static_cast<float>(kHeight) / kPixelsPerUnit / 2;
+    auto& graphics = rt.Get<engine::GraphicsServer>();
+    const std::vector<Placement> sheet = LayOut(*skins, *characters, graphics);
+    if (writeScene) {
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        file << SceneOf(sheet).dump(1) << "\n";
+        if (!file.flush()) {
+            std::fprintf(stderr, "gravewick-contact-sheet: cannot write %s\n", out.c_str());
+            return 1;
+        }
+        std::printf("wrote the scene of %zu pictures to %s\n", sheet.size(), out.c_str());
+        return 0;
+    }
 
     rt.scenes().CreateScene("ContactSheet");
-    auto& graphics = rt.Get<engine::GraphicsServer>();
     graphics.OpenOffscreen();
     engine::GameObject& cameraObject = rt.scenes().activeScene().CreateObject("Camera");
-    cameraObject.transform().SetLocalPosition({0, 0, -10});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(top);
+    camera.SetOrthographicSize(static_cast<float>(kHeight) / kPixelsPerUnit / 2);
     camera.SetBackgroundColor({0.86f, 0.86f, 0.88f, 1});
-
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const engine::AssetRef& ref = rows[r][c];
-            auto sprite = graphics.sprites().Load(ref);
-            engine::GameObject& o = rt.scenes().activeScene().CreateObject(ref.ToString());
-            const engine::Vec2 size = sprite->size();
-            const float fit = std::min({1.0f, cellW * 0.92f / size.x, cellH * 0.92f / size.y});
-            o.transform().SetLocalPosition({left + cellW * (static_cast<float>(c) + 0.5f),
-                                            top - cellH * (static_cast<float>(r) + 0.5f), 0});
-            o.transform().SetLocalScale({fit, fit, 1});
-            o.AddComponent<engine::SpriteRenderer>().SetSprite(std::move(sprite));
-        }
+    for (const Placement& p : sheet) {
+        engine::GameObject& o = rt.scenes().activeScene().CreateObject(p.picture.ToString());
+        o.transform().SetLocalPosition({p.x, p.y, 0});
+        o.transform().SetLocalScale({p.scale, p.scale, 1});
+        o.AddComponent<engine::SpriteRenderer>().SetSprite(graphics.sprites().Load(p.picture));
     }
-    graphics.RequestScreenshot(1, outPng);
+    graphics.RequestScreenshot(1, out);
     rt.Frame(1.0 / 30);
     rt.Frame(1.0 / 30);
     if (!graphics.pendingScreenshots().empty()) {
         std::fprintf(stderr, "gravewick-contact-sheet: the picture was not drawn\n");
         return 1;
     }
-    std::printf("drew %zu costumes and %zu portraits into %s\n", skins->ListItem.size(),
-                portraits.size(), outPng.c_str());
+    std::printf("drew %zu costumes and their characters' portraits into %s\n",
+                skins->ListItem.size(), out.c_str());
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    const bool writeScene = argc == 4 && std::string(argv[1]) == "--scene";
+    if (argc != 3 && !writeScene) {
         std::fputs(
             "usage: gravewick-contact-sheet BUNDLES OUT.png\n"
-            "  BUNDLES is a platform folder written by gravewick-bundle (build/bundles/linux).\n",
+            "       gravewick-contact-sheet --scene BUNDLES OUT.json\n"
+            "  BUNDLES is a platform folder written by gravewick-bundle (build/bundles/linux).\n"
+            "  --scene writes the sheet as a scene document instead of drawing it.\n",
             stderr);
         return 2;
     }
     try {
-        return Run(argv[1], argv[2]);
+        return writeScene ? Run(argv[2], argv[3], true) : Run(argv[1], argv[2], false);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gravewick-contact-sheet: error: %s\n", e.what());
         return 1;
