@@ -9,6 +9,7 @@
 #include "game/content/model_manager.h"
 #include "game/play/game_manager.h"
 #include "game/save/player_manager.h"
+#include "game/save/save_error.h"
 
 namespace Gravewick {
 
@@ -51,9 +52,14 @@ engine::Routine Jump(StageJump jump, Refused refused) {
         refused(why);
         co_return;
     }
-    PlayerManager& player = PlayerManager::Instance();
-    player.SetStageData(&*stage);
-    player.FirstGame = true;
+    try {
+        PlayerManager& player = PlayerManager::Instance();
+        player.SetStageData(&*stage);
+        player.FirstGame = true;
+    } catch (const Gravewick::Save::SaveError& e) {
+        refused(std::string("the player manager cannot take the stage: ") + e.what());
+        co_return;
+    }
 
     auto load =
         engine::Runtime::Current().scenes().LoadSceneAsync("Game", engine::LoadSceneMode::Single);
