@@ -56,6 +56,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.dataDir = path();
         } else if (a == "--cache-dir") {
             cl.cacheDir = path();
+        } else if (a == "--bundles") {
+            cl.bundlesDir = path();
         } else if (a == "--config") {
             cl.configPath = path();
         } else if (a == "--scene") {
@@ -95,6 +97,7 @@ Options:
   --screenshot F:FILE    save frame F as a PNG picture (repeatable)
   --data-dir DIR         where save files live (default $XDG_DATA_HOME/gravewick)
   --cache-dir DIR        where downloaded bundles are kept (default $XDG_CACHE_HOME/gravewick)
+  --bundles DIR          play from the bundle archives gravewick-bundle wrote to DIR
   --config FILE          read settings from FILE (after $XDG_CONFIG_HOME/gravewick/gravewick.json)
   --scene NAME           open the named scene instead of the loading screen (e.g. demo)
   --stage ID             open the game scene on stage ID of the stage table (development)

@@ -28,6 +28,7 @@ struct CommandLine {
     std::vector<ScreenshotRequest> screenshots;
     std::string dataDir;
     std::string cacheDir;
+    std::string bundlesDir;  ///< built bundle archives to play from (OUT of gravewick-bundle)
     std::string configPath;
     std::string scene;
     std::optional<int> stage;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,9 @@
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "engine/audio/audio_server.h"
+#include "engine/content/bundle_manifest.h"
+#include "engine/content/recipe_sound_source.h"
+#include "engine/content/zip_bundle_source.h"
 #include "engine/core/asset_source.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
@@ -24,6 +28,7 @@
 #include "engine/ui/register_ui_components.h"
 #include "game/play/register_play_components.h"
 #include "game/play/stage_jump.h"
+#include "game/save/save_storage.h"
 #include "game/stage/register_stage_components.h"
 
 namespace Gravewick {
@@ -43,17 +48,43 @@ std::shared_ptr<const engine::Template> ProvideScene(engine::Runtime& rt, std::s
     return nullptr;
 }
 
+// The archives that gravewick-bundle wrote to DIR/linux, as named by its manifest.
+void AddBundleArchives(engine::LayeredAssetSource& assets, const std::filesystem::path& dir) {
+    const std::filesystem::path platform = dir / std::string(engine::CurrentPlatformName());
+    const auto manifestText = engine::ReadFileBytes(platform / "manifest.json");
+    if (!manifestText)
+        throw std::runtime_error("--bundles: no manifest at " +
+                                 (platform / "manifest.json").string() +
+                                 " (run gravewick-bundle assets " + dir.string() + " first)");
+    const engine::BundleManifest manifest = engine::BundleManifest::Parse(*manifestText);
+    for (const auto& entry : manifest.bundles) {
+        // A bundle name is a plain file name in the platform folder, never a path.
+        const bool plain = !entry.name.empty() && entry.name != "." && entry.name != ".." &&
+                           entry.name.find_first_of("/\\") == std::string::npos;
+        if (!plain)
+            throw std::runtime_error("--bundles: the manifest names a bundle \"" + entry.name +
+                                     "\" that is not a plain file name");
+        assets.Add(engine::ZipBundleSource::Open(platform / entry.name, entry.name));
+    }
+}
+
 }  // namespace
 
 int RunProgram(const CommandLine& cl, const Settings& settings) {
     engine::Runtime rt;
+    Gravewick::Save::ConfigureSaves(rt, settings.saveKey, settings.dataDir);
     if (cl.width && cl.height)
         rt.SetScreenSize(*cl.width, *cl.height);
     if (!cl.tracePath.empty())
         rt.trace().Open(cl.tracePath);
 
+    // Built archives first when asked for; the content folder serves the built-in assets and,
+    // while developing, every bundle, with sounds made from their recipes.
     auto assets = std::make_shared<engine::LayeredAssetSource>();
-    assets->Add(std::make_shared<engine::FolderAssetSource>(settings.contentDir));
+    if (!cl.bundlesDir.empty())
+        AddBundleArchives(*assets, cl.bundlesDir);
+    assets->Add(std::make_shared<engine::RecipeSoundSource>(
+        std::make_shared<engine::FolderAssetSource>(settings.contentDir)));
     rt.SetAssetSource(assets);
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
     engine::RegisterRenderComponents(rt.registry());
