@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/color.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/distance_joint2d.h"
@@ -16,8 +17,14 @@
 void RopeEffector::Awake() {
     PhysicsEffector::Awake();
     engine::GameObject& self = gameObject();
-    if (!self.GetComponent<engine::LineRenderer>())
-        self.AddComponent<engine::LineRenderer>();
+    if (!self.GetComponent<engine::LineRenderer>()) {
+        // A thin dark cord unless the template draws its own.
+        auto& line = self.AddComponent<engine::LineRenderer>();
+        line.SetWidth(0.06f, 0.06f);
+        const engine::Color cord{0x6e / 255.0f, 0x4f / 255.0f, 0x24 / 255.0f, 1};
+        line.SetColors(cord, cord);
+        line.SetSortingLayer("Object");
+    }
     if (!self.GetComponent<engine::DistanceJoint2D>())
         self.AddComponent<engine::DistanceJoint2D>();
 }
