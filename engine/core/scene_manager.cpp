@@ -101,13 +101,21 @@ Scene& SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 
 std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(std::string name, LoadSceneMode mode) {
     auto op = std::make_shared<SceneOperation>();
-    pending_.push_back({true, std::move(name), mode, nullptr, op});
+    pending_.push_back({true, std::move(name), mode, nullptr, nullptr, op});
+    return op;
+}
+
+std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(
+    std::shared_ptr<const Template> document, LoadSceneMode mode) {
+    auto op = std::make_shared<SceneOperation>();
+    std::string origin = document ? document->origin() : std::string();
+    pending_.push_back({true, std::move(origin), mode, nullptr, std::move(document), op});
     return op;
 }
 
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<SceneOperation>();
-    pending_.push_back({false, scene.name(), LoadSceneMode::Additive, &scene, op});
+    pending_.push_back({false, scene.name(), LoadSceneMode::Additive, &scene, nullptr, op});
     return op;
 }
 
@@ -117,7 +125,8 @@ void SceneManager::ProcessPending() {
     for (Pending& p : work) {
         if (p.load) {
             try {
-                p.op->scene = &LoadScene(p.name, p.mode);
+                p.op->scene =
+                    p.document ? &LoadScene(*p.document, p.mode) : &LoadScene(p.name, p.mode);
             } catch (const std::exception& e) {
                 p.op->error = e.what();
             }

@@ -42,6 +42,10 @@ public:
     Scene& LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Requests a load by name at the end of this frame.
     std::shared_ptr<SceneOperation> LoadSceneAsync(std::string name, LoadSceneMode mode);
+    /// Requests a load of a document already read (a scene out of a bundle) at the end of
+    /// this frame.
+    std::shared_ptr<SceneOperation> LoadSceneAsync(std::shared_ptr<const Template> document,
+                                                   LoadSceneMode mode);
     /// Destroys the scene's objects (with their OnDisable/OnDestroy) and forgets it.
     void UnloadScene(Scene& scene);
     std::shared_ptr<SceneOperation> UnloadSceneAsync(Scene& scene);
@@ -88,6 +92,7 @@ private:
         std::string name;
         LoadSceneMode mode;
         Scene* unload;
+        std::shared_ptr<const Template> document;  ///< loads this instead of `name` when set
         std::shared_ptr<SceneOperation> op;
     };
     SceneProvider provider_;

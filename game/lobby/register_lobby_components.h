@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+/// Registers the lobby's component types (panels and popup windows) for templates and scenes.
+void RegisterLobbyComponents(engine::ComponentRegistry& registry);
