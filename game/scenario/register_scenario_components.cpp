@@ -1,0 +1,8 @@
+#include "game/scenario/register_scenario_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/scenario/scenario_manager.h"
+
+void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
+    registry.Register<ScenarioManager>("ScenarioManager");
+}

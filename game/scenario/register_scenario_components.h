@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+/// Makes the story scenario's component types nameable from scenes.
+void RegisterScenarioComponents(engine::ComponentRegistry& registry);
