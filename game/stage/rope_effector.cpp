@@ -71,6 +71,8 @@ void RopeEffector::SetValue(const engine::JsonValues& values,
 
 std::optional<engine::JsonValues> RopeEffector::GetValue(
     const std::vector<engine::Ref<Entity>>& entityModels) const {
+    lineRenderer = engine::MakeRef(gameObject().GetComponent<engine::LineRenderer>());
+    distanceJoint = engine::MakeRef(gameObject().GetComponent<engine::DistanceJoint2D>());
     int connectedId = 0;
     if (engine::Rigidbody2D* body = connectedBody.get()) {
         if (const Entity* onBody = body->gameObject().GetComponent<Entity>()) {

@@ -17,8 +17,9 @@ class RopeEffector : public PhysicsEffector {
 public:
     ENGINE_COMPONENT(RopeEffector)
 
-    engine::Ref<engine::LineRenderer> lineRenderer;
-    engine::Ref<engine::DistanceJoint2D> distanceJoint;
+    // Taken again from the object by the export as well.
+    mutable engine::Ref<engine::LineRenderer> lineRenderer;
+    mutable engine::Ref<engine::DistanceJoint2D> distanceJoint;
     engine::Ref<engine::Rigidbody2D> connectedBody;
     engine::Vec2 anchor;           ///< on the own body, in its space
     engine::Vec2 connectedAnchor;  ///< on the connected body, in its space
