@@ -63,7 +63,9 @@ engine::Routine Jump(StageJump jump, Refused refused) {
 
     auto load =
         engine::Runtime::Current().scenes().LoadSceneAsync("Game", engine::LoadSceneMode::Single);
-    co_await engine::Until([load] { return load->isDone; });
+    // The routine's own `load` keeps the operation alive; the predicate holds no owner.
+    const engine::SceneOperation* operation = load.get();
+    co_await engine::Until([operation] { return operation->isDone; });
     if (!load->error.empty()) {
         refused("the scene \"Game\" could not be opened: " + load->error);
         co_return;
