@@ -1,0 +1,116 @@
+#include "game/play/contexts/game_master_context.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "game/content/character_skin_data.h"
+#include "game/content/fade_manager.h"
+#include "game/content/model_manager.h"
+#include "game/save/player_manager.h"
+#include "game/save/save_error.h"
+
+namespace Gravewick::Contexts::Game {
+
+namespace {
+
+float LocalHoursNow() {
+    constexpr int64_t kTicksPerHour = engine::Clock::kTicksPerSecond * 3600;
+    constexpr int64_t kTicksPerDay = kTicksPerHour * 24;
+    const int64_t local = engine::Runtime::Current().clock().LocalTicks();
+    const int64_t sinceMidnight = ((local % kTicksPerDay) + kTicksPerDay) % kTicksPerDay;
+    return static_cast<float>(static_cast<double>(sinceMidnight) / kTicksPerHour);
+}
+
+// The worn costume's row; null, with the reason logged, when it cannot be told.
+const CharacterSkinData* WornSkin(const PlayerManager& player) {
+    const auto& skins = ModelManager::Instance().CharacterSkinDataContainer();
+    if (!skins) {
+        engine::LogError(
+            "game screen: the costume table (CharacterSkinDataContainer) is not "
+            "loaded; the buttons and the clear panel show no costume pictures");
+        return nullptr;
+    }
+    int costume = 0;
+    try {
+        costume = player.Costume();
+    } catch (const Gravewick::Save::SaveError& e) {
+        engine::LogError(std::string("game screen: ") + e.what());
+        return nullptr;
+    }
+    if (costume < 0 || static_cast<size_t>(costume) >= skins->ListItem.size()) {
+        engine::LogError("game screen: CharacterSkinDataContainer has no row at position " +
+                         std::to_string(costume) + " (the worn costume)");
+        return nullptr;
+    }
+    return &skins->ListItem[static_cast<size_t>(costume)];
+}
+
+}  // namespace
+
+GameScreenSetup GameScreenSetup::FromPlayer() {
+    PlayerManager& player = PlayerManager::Instance();
+    GameScreenSetup setup;
+    setup.languageCode = player.LanguageCode();
+    const ::MapData map = player.MapData();  // throws MapError without a readable stage
+    const ::StageData& stage = *player.StageData();
+    setup.localHours = LocalHoursNow();
+    setup.stageId = stage.ID;
+    setup.mainStage = stage.MainStage;
+    setup.subStage = stage.SubStage;
+    setup.gameTime = map.GameTime;
+    if (map.Projectile) {
+        setup.knife = map.Projectile->Knife;
+        setup.balloon = map.Projectile->Balloon;
+    }
+    if (const auto& missions = ModelManager::Instance().MissionDataContainer())
+        if (const MissionData* row = missions->FindByStage(stage.ID))
+            for (int i = 0; i < 3; ++i)
+                setup.missions.push_back(row->GetMission(i));
+    setup.skin = WornSkin(player);
+    return setup;
+}
+
+GameMasterContext::GameMasterContext(const GameScreenSetup& setup) : stageId_(setup.stageId) {
+    Pause = std::make_shared<PauseContext>();
+    Fail = std::make_shared<FailContext>();
+    Clear = std::make_shared<ClearContext>(setup.skin);
+    Tutorial = std::make_shared<::TutorialContext>();
+    LanguageCode = setup.languageCode;
+    GameState = State::Game;
+    for (const std::string& mission : setup.missions)
+        GameMissionItems.Add(std::make_shared<::GameMissionItemContext>(mission));
+    auto main = std::make_shared<GameMainContext>(setup.skin);
+    main->GameTime = static_cast<float>(setup.gameTime);
+    main->Balloon = setup.balloon;
+    main->Knife = setup.knife;
+    main->MainStage = setup.mainStage;
+    main->SubStage = setup.subStage;
+    GameMain = std::move(main);
+    DayDate = DayDateAt(setup.localHours);
+}
+
+std::shared_ptr<GameMasterContext> GameMasterContext::Create() {
+    return std::make_shared<GameMasterContext>(GameScreenSetup::FromPlayer());
+}
+
+void GameMasterContext::OnPause() {
+    if (GameState != State::Game)
+        return;
+    engine::Time::SetTimeScale(0);
+    GameState = State::Pause;
+}
+
+void GameMasterContext::OnUnpause() {
+    if (GameState != State::Pause)
+        return;
+    engine::Time::SetTimeScale(1);
+    GameState = State::Game;
+}
+
+void GameMasterContext::OnGameExit() {
+    engine::Time::SetTimeScale(1);
+    FadeManager::Instance().LoadScene("Lobby");
+}
+
+}  // namespace Gravewick::Contexts::Game

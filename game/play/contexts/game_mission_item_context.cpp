@@ -1,0 +1,7 @@
+#include "game/play/contexts/game_mission_item_context.h"
+
+GameMissionItemContext::GameMissionItemContext(std::string mission) {
+    Mission = std::move(mission);
+    successWatch_ = Success.changed.Connect(
+        [this](const bool& success) { Color = success ? UnlockColor.Get() : LockColor.Get(); });
+}
