@@ -1,14 +1,13 @@
 #include "game/play/contexts/game_master_context.h"
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/content/character_skin_data.h"
 #include "game/content/fade_manager.h"
 #include "game/content/model_manager.h"
+#include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
-#include "game/save/save_error.h"
 
 namespace Gravewick::Contexts::Game {
 
@@ -20,30 +19,6 @@ float LocalHoursNow() {
     const int64_t local = engine::Runtime::Current().clock().LocalTicks();
     const int64_t sinceMidnight = ((local % kTicksPerDay) + kTicksPerDay) % kTicksPerDay;
     return static_cast<float>(static_cast<double>(sinceMidnight) / kTicksPerHour);
-}
-
-// The worn costume's row; null, with the reason logged, when it cannot be told.
-const CharacterSkinData* WornSkin(const PlayerManager& player) {
-    const auto& skins = ModelManager::Instance().CharacterSkinDataContainer();
-    if (!skins) {
-        engine::LogError(
-            "game screen: the costume table (CharacterSkinDataContainer) is not "
-            "loaded; the buttons and the clear panel show no costume pictures");
-        return nullptr;
-    }
-    int costume = 0;
-    try {
-        costume = player.Costume();
-    } catch (const Gravewick::Save::SaveError& e) {
-        engine::LogError(std::string("game screen: ") + e.what());
-        return nullptr;
-    }
-    if (costume < 0 || static_cast<size_t>(costume) >= skins->ListItem.size()) {
-        engine::LogError("game screen: CharacterSkinDataContainer has no row at position " +
-                         std::to_string(costume) + " (the worn costume)");
-        return nullptr;
-    }
-    return &skins->ListItem[static_cast<size_t>(costume)];
 }
 
 }  // namespace
@@ -67,7 +42,7 @@ GameScreenSetup GameScreenSetup::FromPlayer() {
         if (const MissionData* row = missions->FindByStage(stage.ID))
             for (int i = 0; i < 3; ++i)
                 setup.missions.push_back(row->GetMission(i));
-    setup.skin = WornSkin(player);
+    setup.skin = WornSkin();
     return setup;
 }
 

@@ -1,0 +1,36 @@
+#include "game/play/contexts/worn_skin.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/content/character_skin_data.h"
+#include "game/content/model_manager.h"
+#include "game/save/player_manager.h"
+#include "game/save/save_error.h"
+
+namespace Gravewick::Contexts::Game {
+
+const CharacterSkinData* WornSkin() {
+    const auto& skins = ModelManager::Instance().CharacterSkinDataContainer();
+    if (!skins) {
+        engine::LogError(
+            "game screen: the costume table (CharacterSkinDataContainer) is not "
+            "loaded; no costume pictures are shown");
+        return nullptr;
+    }
+    int costume = 0;
+    try {
+        costume = PlayerManager::Instance().Costume();
+    } catch (const Gravewick::Save::SaveError& e) {
+        engine::LogError(std::string("game screen: ") + e.what());
+        return nullptr;
+    }
+    if (costume < 0 || static_cast<size_t>(costume) >= skins->ListItem.size()) {
+        engine::LogError("game screen: CharacterSkinDataContainer has no row at position " +
+                         std::to_string(costume) + " (the worn costume)");
+        return nullptr;
+    }
+    return &skins->ListItem[static_cast<size_t>(costume)];
+}
+
+}  // namespace Gravewick::Contexts::Game
