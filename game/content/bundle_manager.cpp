@@ -71,10 +71,12 @@ void BundleManager::Mount(const std::string& bundleName,
 
 engine::Routine BundleManager::LoadSceneRoutine(std::string bundleName, std::string sceneName,
                                                 std::shared_ptr<engine::SceneOperation> result) {
+    // The scene that was asked to end has nothing to go back to, so the run ends here.
     auto fail = [&](const std::string& why) {
         result->error = "scene \"" + sceneName + "\" of bundle \"" + bundleName + "\": " + why;
         result->isDone = true;
-        engine::LogError("content error: " + result->error);
+        engine::LogError("content error: cannot change to the " + result->error);
+        engine::Runtime::Current().Quit(kFailedSceneChangeExitCode);
     };
 
     const std::shared_ptr<engine::BundleRequest> request = GetBundle(bundleName);

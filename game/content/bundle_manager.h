@@ -36,10 +36,14 @@ public:
     /// Starts opening the bundle `bundleName`; a routine waits for the handle's `done()`.
     std::shared_ptr<engine::BundleRequest> GetBundle(const std::string& bundleName);
 
+    /// The exit code of a run that ended on a scene change that could not be made.
+    static constexpr int kFailedSceneChangeExitCode = 2;
+
     /// Replaces every loaded scene by the scene `sceneName` of the bundle `bundleName`
     /// (persistent objects survive). Returns at once; the returned operation completes once
-    /// the scene is in, or with `error` set (and nothing changed) when the bundle cannot be
-    /// opened or has no such scene, which is also logged as a content error.
+    /// the scene is in. When the bundle cannot be opened or has no such scene, nothing
+    /// changes, `error` says why, the content error is logged and the run is asked to end
+    /// with kFailedSceneChangeExitCode.
     std::shared_ptr<engine::SceneOperation> LoadScene(std::string bundleName,
                                                       std::string sceneName);
 

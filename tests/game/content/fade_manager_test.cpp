@@ -26,6 +26,7 @@ protected:
              {"prefabs/thing.json", R"({"name":"Thing","children":[{"name":"Inside"}]})"}});
         engine::WriteBundleArchive(folder.path() / "lobby",
                                    {{"scene.json", R"({"name":"Game","objects":[]})"}});
+        engine::WriteBundleArchive(folder.path() / "scenario", {{"talk.json", "{}"}});
         rt.SetAssetSource(std::make_shared<engine::LayeredAssetSource>());
         rt.scenes().CreateScene("Loading").CreateObject("LoadingScreen");
         BundleManager::Instance().SetBundleLibrary(
@@ -48,6 +49,7 @@ TEST_F(FadeManagerTest, LoadsTheSceneOfTheBundleNamedAfterItInLowerCase) {
     Frames(3);
     ASSERT_TRUE(load->isDone);
     EXPECT_EQ(load->error, "");
+    EXPECT_FALSE(rt.quitRequested());
     EXPECT_EQ(rt.scenes().activeScene().name(), "Game");
     EXPECT_EQ(rt.scenes().Find("LoadingScreen"), nullptr) << "the old scene is unloaded";
     // The scene's own templates come out of the same bundle.
@@ -72,11 +74,14 @@ TEST_P(FadeManagerRefuses, AndLeavesTheCurrentSceneAsItWas) {
     EXPECT_NE(load->error.find(GetParam().expectInError), std::string::npos) << load->error;
     EXPECT_EQ(rt.scenes().activeScene().name(), "Loading");
     EXPECT_NE(rt.scenes().Find("LoadingScreen"), nullptr);
+    EXPECT_TRUE(rt.quitRequested()) << "a scene change that cannot be made ends the run";
+    EXPECT_EQ(rt.exitCode(), BundleManager::kFailedSceneChangeExitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FadeManagerRefuses,
                          ::testing::Values(RefusedCase{"Splash", "bundle \"splash\""},
-                                           RefusedCase{"Lobby", "the bundle's scene is \"Game\""}));
+                                           RefusedCase{"Lobby", "the bundle's scene is \"Game\""},
+                                           RefusedCase{"Scenario", "scenario:scene.json"}));
 
 TEST(BundleManagerList, NamesTheEightBundlesInDownloadOrder) {
     EXPECT_EQ(BundleManager::bundleList(),
