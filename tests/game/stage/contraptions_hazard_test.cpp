@@ -114,3 +114,25 @@ TEST_F(HazardTest, SpikesKillZombiesAndSurvivorsAndDestroyBalloons) {
     EXPECT_FALSE(balloonRef);
     EXPECT_TRUE(Effects("Balloon_Explosion").empty());
 }
+
+TEST_F(HazardTest, BodilessGroundNeverSetsATankOffAndABlastPushesOtherTanks) {
+    Ground();
+    GameObject& dropped = Box("Dropped", {-6, 3}, {1, 1});
+    dropped.AddComponent<LPG>();
+    Body(dropped).SetVelocity({0, -12});
+    auto droppedRef = MakeRef(&dropped);
+    Run(1);
+    EXPECT_TRUE(droppedRef);
+
+    GameObject& neighbour = Box("Neighbour", {2, 0.5f}, {1, 1});
+    neighbour.AddComponent<LPG>();
+    auto neighbourRef = MakeRef(&neighbour);
+    Run(0.5);
+    Tank({0, 0.5f});
+    Falling({0, 2.2f}, 1, 8);
+    for (int i = 0; i < 10 && Effects("LPG_Explosion").empty(); ++i)
+        rt.Frame(1.0 / 30);
+    ASSERT_EQ(Effects("LPG_Explosion").size(), 1u);
+    EXPECT_TRUE(neighbourRef);
+    EXPECT_GT(Body(neighbour).velocity().x, 1);
+}
