@@ -26,6 +26,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/render/window.h"
 #include "engine/ui/register_ui_components.h"
+#include "game/lobby/register_lobby_components.h"
 #include "game/play/register_play_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
@@ -92,6 +93,7 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     engine::RegisterPhysicsComponents(rt.registry());
     RegisterStageComponents(rt.registry());
     RegisterPlayComponents(rt.registry());
+    RegisterLobbyComponents(rt.registry());
     rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
