@@ -40,7 +40,9 @@ void Projectile::Awake() {
     const CharacterSkinData* row = CostumeRow();
     if (!row)
         return;
-    engine::SpriteRenderer* picture = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
+    // Children switch on after the root's creation hooks, so look past the active flag.
+    engine::SpriteRenderer* picture =
+        gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!picture ||
         (projectileTypes == ProjectileTypes::Knife ? row->Knife : row->BalloonBall).empty())
         return;

@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/asset_source.h"
 #include "engine/physics/distance_joint2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/stage/rope.h"
 #include "game/stage/zombie.h"
 #include "play_fixture.h"
@@ -143,4 +146,28 @@ TEST_F(KnifeTest, AKnifeStuckInASwingingCrateCutsARopeItSweepsThrough) {
     Run(1.5);
     EXPECT_FALSE(ropeRef);
     EXPECT_EQ(Effects("Balloon_Explosion").size(), 1u);
+}
+
+TEST_F(KnifeTest, ProjectilesWearTheCostumesPictures) {
+    const auto svg = [](const char* name) {
+        return *engine::ReadFileBytes(
+            std::string(GRAVEWICK_SOURCE_DIR "/assets/bundles/costuome/angler/classic/") + name +
+            ".svg");
+    };
+    assets->Put("costuome:k.png", svg("knife"));
+    assets->Put("costuome:bb.png", svg("balloon_ball"));
+    auto skins = std::make_shared<CharacterSkinDataContainer>(
+        *ModelManager::Instance().CharacterSkinDataContainer());
+    skins->ListItem[0].Knife = {"costuome", "k.png"};
+    skins->ListItem[0].BalloonBall = {"costuome", "bb.png"};
+    ModelManager::Instance().SetCharacterSkinDataContainer(skins);
+
+    GameObject& knife = Spawn("game:t/knife.json", {0, 0});
+    GameObject& ball = Spawn("game:t/balloon_ball.json", {3, 0});
+    const auto* blade = knife.GetComponentInChildren<SpriteRenderer>();
+    const auto* round = ball.GetComponentInChildren<SpriteRenderer>();
+    ASSERT_TRUE(blade->sprite());
+    ASSERT_TRUE(round->sprite());
+    EXPECT_NEAR(blade->sprite()->size().x, 0.9f, 1e-4f);
+    EXPECT_NEAR(round->sprite()->size().x, 0.4f, 1e-4f);
 }
