@@ -37,6 +37,8 @@ public:
     /// `Balloon` until the controller selects one.
     engine::Property<ProjectileTypes> ProjectileType{this, "ProjectileType",
                                                      ProjectileTypes::Balloon};
+    /// The stage's label in the player's language ("Stage 1-2").
+    engine::Property<std::string> StageText{this, "StageText"};
     /// The clock as the screen shows it, whole seconds rounded up ("0:45"); follows GameTime.
     engine::Property<std::string> TimeText{this, "TimeText", "0:00"};
 

@@ -1,10 +1,14 @@
 #include "game/play/contexts/game_master_context.h"
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/util/composite_format.h"
+#include "engine/util/format_error.h"
 #include "game/content/character_skin_data.h"
 #include "game/content/fade_manager.h"
+#include "game/content/language_code.h"
 #include "game/content/model_manager.h"
 #include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
@@ -21,6 +25,24 @@ float LocalHoursNow() {
     return static_cast<float>(static_cast<double>(sinceMidnight) / kTicksPerHour);
 }
 
+// "ui.stage" with the island and stage numbers; plain "1-2" when the table is not loaded.
+std::string StageLabel(int mainStage, int subStage, const std::string& code) {
+    const std::string plain = std::to_string(mainStage) + "-" + std::to_string(subStage);
+    const auto& locale = ModelManager::Instance().LocaleDataContainer();
+    if (!locale)
+        return plain;
+    const std::string& format =
+        locale->GetLocaleText("ui.stage", code.empty() ? CurrentLanguageCode() : code);
+    if (format.empty())
+        return plain;
+    try {
+        return engine::Format(format, mainStage, subStage);
+    } catch (const engine::FormatError& e) {
+        engine::LogError(std::string("locale text ui.stage: ") + e.what());
+        return plain;
+    }
+}
+
 }  // namespace
 
 GameScreenSetup GameScreenSetup::FromPlayer() {
@@ -33,6 +55,7 @@ GameScreenSetup GameScreenSetup::FromPlayer() {
     setup.stageId = stage.ID;
     setup.mainStage = stage.MainStage;
     setup.subStage = stage.SubStage;
+    setup.stageText = StageLabel(stage.MainStage, stage.SubStage, setup.languageCode);
     setup.gameTime = map.GameTime;
     if (map.Projectile) {
         setup.knife = map.Projectile->Knife;
@@ -61,6 +84,7 @@ GameMasterContext::GameMasterContext(const GameScreenSetup& setup) : stageId_(se
     main->Knife = setup.knife;
     main->MainStage = setup.mainStage;
     main->SubStage = setup.subStage;
+    main->StageText = setup.stageText;
     GameMain = std::move(main);
     DayDate = DayDateAt(setup.localHours);
 }

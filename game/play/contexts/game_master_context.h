@@ -28,9 +28,10 @@ struct GameScreenSetup {
     int stageId = 0;
     int mainStage = 0;
     int subStage = 0;
-    int gameTime = 0;  ///< seconds, from the map
-    int knife = 0;     ///< knife allowance, from the map
-    int balloon = 0;   ///< balloon allowance, from the map
+    int gameTime = 0;       ///< seconds, from the map
+    int knife = 0;          ///< knife allowance, from the map
+    int balloon = 0;        ///< balloon allowance, from the map
+    std::string stageText;  ///< the stage's label, already in the player's language
     /// The three mission texts in mission order; empty when the stage has no mission row.
     std::vector<std::string> missions;
     const CharacterSkinData* skin = nullptr;  ///< worn costume's row; null: no pictures
