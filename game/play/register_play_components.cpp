@@ -1,13 +1,19 @@
 #include "game/play/register_play_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/play/aiming_point.h"
+#include "game/play/character.h"
 #include "game/play/clear_view.h"
 #include "game/play/game_manager.h"
+#include "game/play/hand_animation.h"
 #include "game/play/scrolling_picture.h"
 #include "game/play/tutorial_view.h"
 
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
+    registry.Register<Character>("Character");
+    registry.Register<AimingPoint>("AimingPoint");
+    registry.Register<HandAnimation>("HandAnimation");
     registry.Register<ClearView>("ClearView");
     registry.Register<ScrollingPicture>("ScrollingPicture");
     registry.Register<TutorialView>("TutorialView");

@@ -54,6 +54,9 @@ engine::Routine Jump(StageJump jump, Refused refused) {
     }
     try {
         PlayerManager& player = PlayerManager::Instance();
+        // Past the loading screen, so its save set-up happens here: an incomplete set
+        // becomes a new player's.
+        player.PrepareSaveFiles();
         player.SetStageData(&*stage);
         player.FirstGame = true;
     } catch (const Gravewick::Save::SaveError& e) {
