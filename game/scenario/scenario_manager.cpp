@@ -45,6 +45,13 @@ std::string Localised(const std::string& key) {
     return table->GetLocaleText(key, code);
 }
 
+// Resumes once the scene operation has finished. The predicate holds no owning capture (an
+// owning one is released twice by GCC 12's coroutines); the routine keeps `op` alive.
+engine::WaitAwaiter UntilDone(const engine::SceneOperation& op) {
+    const engine::SceneOperation* o = &op;
+    return engine::Until([o] { return o->isDone; });
+}
+
 }  // namespace
 
 // ---- entering and returning ------------------------------------------------------------------
@@ -68,7 +75,7 @@ void ScenarioManager::Enter(int id, std::function<void()> complse) {
 }
 
 engine::Routine ScenarioManager::WatchLoad(std::shared_ptr<engine::SceneOperation> load) {
-    co_await engine::Until([load] { return load->isDone; });
+    co_await UntilDone(*load);
     if (load->error.empty())
         co_return;
     engine::LogError(std::string("content error: the story scene \"") + kSceneName +
@@ -98,7 +105,7 @@ engine::Routine ScenarioManager::NewMethod() {
         engine::Destroy(*baking);
     engine::TraceEvent("scenario_ended", {{"scenario", PlayerManager::Instance().ScenarioID}});
     auto unload = Scenes().UnloadSceneAsync(*gameObject().scene());
-    co_await engine::Until([unload] { return unload->isDone; });
+    co_await UntilDone(*unload);
 }
 
 // ---- playing ---------------------------------------------------------------------------------

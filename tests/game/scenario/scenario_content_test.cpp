@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_server.h"
 #include "engine/audio/silent_audio_backend.h"
@@ -105,6 +106,49 @@ TEST(ScenarioContent, TheStorySceneShowsScenarioZeroOverTheLobbyAndDrawsIt) {
     const engine::Color sky = graphics.device()->ReadPixel(700, 1000);
     EXPECT_GT(sky.r, 0.9);
     EXPECT_LT(sky.b, 0.7);
+}
+
+TEST(ScenarioContent, OpenedOnItsOwnItLoadsTheTablesFirstAndPlaysEveryLineToTheEnd) {
+    engine::Runtime rt;
+    save_test::TempFolder folder;
+    Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
+    rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
+        std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
+    engine::RegisterRenderComponents(rt.registry());
+    engine::RegisterUiComponents(rt.registry());
+    RegisterScenarioComponents(rt.registry());
+    rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
+    PlayerManager::Instance().WriteNewPlayer();
+    PlayerManager::Instance().ScenarioID = 1;
+
+    // A development run opens the story scene directly, before any table is loaded.
+    rt.scenes().LoadScene(*rt.LoadTemplate({"scenario", "scene.json"}));
+    auto* manager = rt.scenes().FindObjectOfType<ScenarioManager>();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 30 && !ModelManager::Instance().ScenarioTalkDataContainer(); ++i)
+        rt.Frame(kFrame);
+    const auto& talk = ModelManager::Instance().ScenarioTalkDataContainer();
+    ASSERT_TRUE(talk);
+    const size_t lines = talk->LinesOf(1).size();
+    ASSERT_EQ(lines, 5u);
+
+    engine::Ref<ScenarioManager> ref = engine::MakeRef(manager);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 3000 && ref && !ref->returning(); ++frame) {
+        if (ref->next->activeSelf()) {
+            shown.push_back(ref->context->text());
+            rt.input().PushPointer(engine::PointerAction::Down, {960, 540});
+            rt.Frame(kFrame);
+            rt.input().PushPointer(engine::PointerAction::Up, {960, 540});
+        }
+        rt.Frame(kFrame);
+    }
+    EXPECT_EQ(shown.size(), lines);
+    for (const std::string& text : shown)
+        EXPECT_FALSE(text.empty());
+    for (int i = 0; i < 3 && rt.scenes().GetSceneByName("Scenario"); ++i)
+        rt.Frame(kFrame);
+    EXPECT_EQ(rt.scenes().GetSceneByName("Scenario"), nullptr);
 }
 
 }  // namespace
