@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/play/aiming_point.h"
+#include "game/play/button_sound.h"
 #include "game/play/character.h"
 #include "game/play/clear_view.h"
 #include "game/play/game_manager.h"
@@ -14,6 +15,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<Character>("Character");
     registry.Register<AimingPoint>("AimingPoint");
     registry.Register<HandAnimation>("HandAnimation");
+    registry.Register<ButtonSound>("ButtonSound");
     registry.Register<ClearView>("ClearView");
     registry.Register<ScrollingPicture>("ScrollingPicture");
     registry.Register<TutorialView>("TutorialView");
