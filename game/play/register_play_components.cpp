@@ -5,6 +5,7 @@
 #include "game/play/button_sound.h"
 #include "game/play/character.h"
 #include "game/play/clear_view.h"
+#include "game/play/day_date_backdrop.h"
 #include "game/play/game_manager.h"
 #include "game/play/hand_animation.h"
 #include "game/play/scrolling_picture.h"
@@ -17,6 +18,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<HandAnimation>("HandAnimation");
     registry.Register<ButtonSound>("ButtonSound");
     registry.Register<ClearView>("ClearView");
+    registry.Register<DayDateBackdrop>("DayDateBackdrop");
     registry.Register<ScrollingPicture>("ScrollingPicture");
     registry.Register<TutorialView>("TutorialView");
 }

@@ -3,8 +3,13 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/render/graphics_server.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/play/contexts/day_date.h"
+#include "game/play/game_manager.h"
 #include "tests/game/play/contexts_fixture.h"
 
 namespace {
@@ -97,6 +102,39 @@ TEST_F(GameScreenTest, BoundTextsFollowTheClockAndTheCounts) {
     EXPECT_EQ(text("Knife"), "3");
     EXPECT_EQ(text("Balloon"), "0");
     EXPECT_EQ(text("Zombie"), "2");
+}
+
+}  // namespace
+
+namespace {
+
+class DayDateBackdropTest : public contexts_test::ContextsTest {};
+
+TEST_F(DayDateBackdropTest, BackdropWearsThePictureOfTheTimeOfDay) {
+    engine::RegisterRenderComponents(rt().registry());
+    for (const char* name : {"morning", "evening", "dawn"})
+        memory_->Put(std::string("game:") + name + ".svg", contexts_test::kPicture);
+    for (DayDate look : {DayDate::Morning, DayDate::Evening, DayDate::Dawning}) {
+        // A bare controller holds the screen's root context.
+        engine::GameObject& controller = Build(R"({"name":"GameManager",
+            "components":[{"type":"GameManager"}]})");
+        GameManager::Instance().gameMasterContext->DayDate = look;
+        engine::GameObject& backdrop = Build(R"({"name":"Backdrop","components":[
+            {"type":"SpriteRenderer"},
+            {"type":"DayDateBackdrop","Morning":"game:morning.svg","Evening":"game:evening.svg",
+             "Dawning":"game:dawn.svg"}]})");
+        rt().Frame(1.0 / 30);
+        const char* expected = look == DayDate::Morning   ? "game:morning.svg"
+                               : look == DayDate::Evening ? "game:evening.svg"
+                                                          : "game:dawn.svg";
+        EXPECT_EQ(
+            backdrop.GetComponent<engine::SpriteRenderer>()->sprite(),
+            rt().Get<engine::GraphicsServer>().sprites().Load(engine::AssetRef::Parse(expected)))
+            << expected;
+        engine::Destroy(controller);
+        engine::Destroy(backdrop);
+        rt().Frame(1.0 / 30);
+    }
 }
 
 }  // namespace
