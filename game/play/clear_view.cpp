@@ -6,6 +6,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/content/character_skin_data.h"
 #include "game/play/contexts/worn_skin.h"
@@ -21,9 +22,18 @@ void ClearView::Deserialize(engine::FieldReader& f) {
 }
 
 void ClearView::OnEnable() {
-    for (size_t i = 0; i < StarObject.size(); ++i)
-        if (engine::GameObject* star = StarObject[i].get())
-            star->SetActive(Star >= static_cast<int>(i) + 1);
+    for (size_t i = 0; i < StarObject.size(); ++i) {
+        engine::GameObject* star = StarObject[i].get();
+        if (!star)
+            continue;
+        const bool won = Star >= static_cast<int>(i) + 1;
+        star->SetActive(won);
+        if (won)  // the stars pop in one after another
+            engine::TweenScale(star->transform(), 1.f, kStarPopSeconds)
+                .From(engine::Vec3{0, 0, 1})
+                .SetDelay(kStarPopDelay + kStarPopSeconds * 0.6 * static_cast<double>(i))
+                .SetEase(engine::Ease::OutBack);
+    }
     costumeData = Gravewick::Contexts::Game::WornSkin();
     if (costumeData && !costumeData->VictoryPose.empty() && character.get()) {
         victory_ = StartRoutine(VictoryAnimation());

@@ -26,6 +26,9 @@ public:
     /// Seconds each victory picture shows, and the rest on the last one before it repeats.
     static constexpr double kFrameSeconds = 0.0625;
     static constexpr double kRestSeconds = 1.5;
+    /// Each won star grows in over kStarPopSeconds, the first after kStarPopDelay.
+    static constexpr double kStarPopDelay = 0.3;
+    static constexpr double kStarPopSeconds = 0.35;
 
     engine::Ref<engine::Image> character;
     engine::Ref<ScrollingPicture> image;

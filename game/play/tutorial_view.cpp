@@ -3,6 +3,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/binding/bound_value.h"
 
 void TutorialView::Deserialize(engine::FieldReader& f) {
@@ -12,12 +13,24 @@ void TutorialView::Deserialize(engine::FieldReader& f) {
     f.ReadRefs("stage2", pages_[2]);
     f.ReadRefs("characterPointers", characterPointers_);
     f.ReadRefs("zombiePointers", zombiePointers_);
+    f.ReadRefs("bobbing", bobbing_);
     bindings_.Read(f);
 }
 
 void TutorialView::Awake() {
     Refresh();
     bindings_.Attach(*this, *this);
+}
+
+void TutorialView::Start() {
+    // Real time, so the pointers keep bobbing when the game is paused under the overlay.
+    for (const auto& pointer : bobbing_)
+        if (engine::GameObject* o = pointer.get())
+            engine::TweenLocalPosition(o->transform(), {0, kBobHeight, 0}, kBobSeconds)
+                .SetRelative()
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoops(engine::kEndlessLoops, engine::LoopType::Yoyo)
+                .SetUnscaled();
 }
 
 bool TutorialView::SetBoundProperty(std::string_view name, const engine::BoundValue& value) {

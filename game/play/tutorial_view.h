@@ -20,7 +20,8 @@ class GameObject;
 /// It sits on an object that stays active; the overlay and its pages are switched.
 /// Template fields: "overlay" (path), "stage0", "stage1", "stage2" (paths of each tutorial
 /// stage's pages, in order), "characterPointers", "zombiePointers" (paths of the objects
-/// placed at the two positions), and "bind" with "show", "stage", "index",
+/// placed at the two positions), "bobbing" (paths of pointer pictures that bob up and down),
+/// and "bind" with "show", "stage", "index",
 /// "characterPosition", "zombiePosition".
 class TutorialView : public engine::Component, public engine::Bindable {
 public:
@@ -28,10 +29,15 @@ public:
 
     void Deserialize(engine::FieldReader& f) override;
     void Awake() override;
+    void Start() override;
     bool SetBoundProperty(std::string_view name, const engine::BoundValue& value) override;
 
     /// The page object showing now, or null.
     engine::GameObject* shownPage() const;
+
+    /// Units a bobbing pointer rises, and seconds of one rise.
+    static constexpr float kBobHeight = 18.f;
+    static constexpr double kBobSeconds = 0.45;
 
 private:
     void Refresh();
@@ -42,6 +48,7 @@ private:
     std::array<std::vector<engine::Ref<engine::GameObject>>, 3> pages_;
     std::vector<engine::Ref<engine::GameObject>> characterPointers_;
     std::vector<engine::Ref<engine::GameObject>> zombiePointers_;
+    std::vector<engine::Ref<engine::GameObject>> bobbing_;
     bool show_ = false;
     int stage_ = 0;
     int index_ = 0;

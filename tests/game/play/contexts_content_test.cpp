@@ -155,8 +155,10 @@ TEST_F(GameScreenContent, FailAndClearPanelsShowTheirState) {
     EXPECT_TRUE(At("ClearPanel/Card/Star1/Won").activeSelf());
     EXPECT_FALSE(At("ClearPanel/Card/Star2/Won").activeSelf());
     ASSERT_EQ(At("ClearPanel/Card/Missions").childCount(), 3u);
-    for (int i = 0; i < 10; ++i)
+    // After the stars have popped in.
+    for (int i = 0; i < 40; ++i)
         rt.Frame(kFrame);
+    EXPECT_FLOAT_EQ(At("ClearPanel/Card/Star1/Won").transform().localScale().x, 1);
     Shoot("game_clear.png");
 }
 
