@@ -80,7 +80,7 @@ engine::Routine ScenarioManager::WatchLoad(std::shared_ptr<engine::SceneOperatio
         co_return;
     engine::LogError(std::string("content error: the story scene \"") + kSceneName +
                      "\" cannot be loaded: " + load->error);
-    if (auto done = Completed)
+    if (auto done = std::exchange(Completed, nullptr))
         done();
     ReturnToInterrupted();
 }
@@ -221,8 +221,9 @@ engine::Routine ScenarioManager::Typing(engine::Text& textComponent) {
 
     co_await engine::Wait(kEndPause);
     SoundManager::PlayBackground(backgroundSound);
-    // A completion may start another scenario, which replaces Completed.
-    if (auto done = Completed)
+    // Taken out first: a completion may start another scenario with a completion of its own,
+    // and a story scene opened without Enter must not run an old one.
+    if (auto done = std::exchange(Completed, nullptr))
         done();
     StartRoutine(NewMethod());
 }

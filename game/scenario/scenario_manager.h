@@ -47,7 +47,7 @@ public:
     /// it is logged, `complse` runs and the interrupted scene comes back on the next frame.
     static void Enter(int id, std::function<void()> complse);
 
-    /// What runs when the scenario ends; replaced by every Enter.
+    /// What runs when the scenario ends; replaced by every Enter, emptied when it runs.
     static inline std::function<void()> Completed;
 
     engine::Ref<engine::Image> image;       ///< the portrait

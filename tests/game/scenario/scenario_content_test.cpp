@@ -120,6 +120,7 @@ TEST(ScenarioContent, OpenedOnItsOwnItLoadsTheTablesFirstAndPlaysEveryLineToTheE
     rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
     PlayerManager::Instance().WriteNewPlayer();
     PlayerManager::Instance().ScenarioID = 1;
+    ScenarioManager::Completed = nullptr;
 
     // A development run opens the story scene directly, before any table is loaded.
     rt.scenes().LoadScene(*rt.LoadTemplate({"scenario", "scene.json"}));

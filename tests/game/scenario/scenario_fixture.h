@@ -93,6 +93,9 @@ protected:
         SoundManager::PlayBackground("Lobby");
     }
 
+    // A scenario left playing must not hand its completion to the next test.
+    ~ScenarioTest() override { ScenarioManager::Completed = nullptr; }
+
     void SetLines(std::vector<ScenarioTalkData> rows) {
         auto talk = std::make_shared<ScenarioTalkDataContainer>();
         talk->ListItem = std::move(rows);
