@@ -22,6 +22,7 @@
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/text.h"
 #include "game/content/model_manager.h"
+#include "game/lobby/popup_window.h"
 #include "game/lobby/register_lobby_components.h"
 #include "game/play/clear_view.h"
 #include "game/play/contexts/game_master_context.h"
@@ -111,6 +112,16 @@ TEST_F(GameScreenContent, PlayScreenShowsTheStageTheClockTheCountsAndTheChoice) 
     EXPECT_TRUE(At("PausePanel").activeSelf());
     EXPECT_EQ(TextAt("PausePanel/Panel/Resume/Label/Face"), "Resume");
     Shoot("game_pause.png");
+    // Replay without fish: the popup opens over the paused game, on real time.
+    PlayerManager::Instance().SetFish(0);
+    EXPECT_TRUE(engine::ClickObject(At("PausePanel/Panel/Replay")));
+    for (int i = 0; i < 15; ++i)
+        rt.Frame(kFrame);
+    EXPECT_EQ(rt.scenes().FindObjectsOfType<PopupWindow>().size(), 1u);
+    EXPECT_EQ(screen->GameState.Get(), GameState::Pause);
+    Shoot("game_pause_popup.png");
+    for (PopupWindow* window : rt.scenes().FindObjectsOfType<PopupWindow>())
+        engine::Destroy(window->gameObject());
     EXPECT_TRUE(engine::ClickObject(At("PausePanel/Panel/Resume")));
     EXPECT_EQ(screen->GameState.Get(), GameState::Game);
     EXPECT_FALSE(At("PausePanel").activeSelf());
