@@ -234,3 +234,19 @@ TEST_F(CharacterTest, LeavingThePlayAreaKillsOnceAndFailsTheStageThreeSecondsLat
     Seconds(0.4);
     EXPECT_EQ(game.gameState(), GameManager::GameState::Fail);
 }
+
+TEST_F(CharacterTest, TheHeldKnifePointsAlongTheThrowWhicheverWayTheThrowerFaces) {
+    GameManager& game = EnterPlaying(3);
+    Character& c = Thrower(game);
+    const Vec2 start{960, 540};
+    for (const Vec2 dis : {Vec2{400, 300}, Vec2{-400, 300}, Vec2{-400, -200}}) {
+        SCOPED_TRACE(std::to_string(dis.x) + ", " + std::to_string(dis.y));
+        c.SetAiming(At(start, TouchPhase::Began));
+        c.SetAiming(At(start - dis, TouchPhase::Moved));
+        rt.Frame(stage_play_test::kFrame);  // the arm's look follows after the frame's steps
+        const Vec2 held =
+            (c.handItem->transform().position() - c.hand->transform().position()).xy().Normalized();
+        EXPECT_GT(held.x * dis.Normalized().x + held.y * dis.Normalized().y, 0.99f);
+        c.SetAiming(At(start, TouchPhase::Ended));  // too short to throw
+    }
+}
