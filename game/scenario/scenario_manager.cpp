@@ -10,9 +10,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/trace.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/binding/locale_provider.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/content/language_code.h"
 #include "game/content/model_manager.h"
 #include "game/content/sound_manager.h"
@@ -160,8 +163,21 @@ void ScenarioManager::LateUpdate() {
 }
 
 void ScenarioManager::ShowNext(bool on) {
-    if (next)
-        next->SetActive(on);
+    if (!next)
+        return;
+    next->SetActive(on);
+    auto* rect = next->GetComponent<engine::RectTransform>();
+    if (!rect)
+        return;
+    if (!nextRest_)
+        nextRest_ = rect->anchoredPosition();
+    // The arrow bobs while it waits, and starts each time from where the scene put it.
+    engine::KillTweens(*next);
+    rect->SetAnchoredPosition(*nextRest_);
+    if (on)
+        engine::TweenAnchoredPositionY(*rect, nextRest_->y + kNextBob, 0.4)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(engine::kEndlessLoops, engine::LoopType::Yoyo);
 }
 
 void ScenarioManager::ShowLine(const ScenarioTalkData& row, engine::Text& text) {

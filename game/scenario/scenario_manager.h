@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/vec2.h"
 #include "engine/render/text_layout.h"
 
 namespace engine {
@@ -87,7 +89,11 @@ private:
     static void ReturnToInterrupted();
     static engine::Routine WatchLoad(std::shared_ptr<engine::SceneOperation> load);
 
+    /// Reference pixels the next arrow bobs up by.
+    static constexpr float kNextBob = 12;
+
     bool returning_ = false;
+    std::optional<engine::Vec2> nextRest_;  ///< where the scene put the next arrow
 
     // The scene a scenario interrupted and the roots its entry switched off.
     static inline int interruptedScene_ = 0;
