@@ -28,6 +28,7 @@
 #include "engine/ui/register_ui_components.h"
 #include "game/lobby/register_lobby_components.h"
 #include "game/play/register_play_components.h"
+#include "game/scenario/register_scenario_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
 #include "game/stage/register_stage_components.h"
@@ -94,6 +95,7 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     RegisterStageComponents(rt.registry());
     RegisterPlayComponents(rt.registry());
     RegisterLobbyComponents(rt.registry());
+    RegisterScenarioComponents(rt.registry());
     rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.

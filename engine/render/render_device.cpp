@@ -87,6 +87,85 @@ void RenderDevice::Clear(Color c) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// Longest screen edge, in pixels, of a textured triangle handed to SDL.
+constexpr float kMaxTexturedEdge = 256;
+
+float EdgeSquared(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+    return dx * dx + dy * dy;
+}
+
+// The point with weights (wa, wb, wc) of a triangle. Each sum is formed so that a point on a
+// shared edge comes out bit for bit the same from both triangles (no hairline gaps).
+SDL_Vertex Blend(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float wa, float wb,
+                 float wc) {
+    auto mix = [&](float x, float y, float z) { return (wa * x + wb * y) + wc * z; };
+    auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) {
+        return static_cast<Uint8>(std::clamp(mix(x, y, z) + 0.5f, 0.f, 255.f));
+    };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x, c.position.x),
+                  mix(a.position.y, b.position.y, c.position.y)};
+    v.color = {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
+               mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x),
+                   mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)};
+    return v;
+}
+
+// Cuts every triangle whose longest edge exceeds the limit into an n × n grid of smaller ones
+// (n from that edge), appending the new corners to `vertices` and every triangle to `out`.
+// Two triangles that share an edge of the same length cut it at the same points.
+void SplitLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> indices,
+                         std::vector<int>& out, std::vector<int>& grid) {
+    out.clear();
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
+        const float longest = std::sqrt(std::max({EdgeSquared(vertices[ia], vertices[ib]),
+                                                  EdgeSquared(vertices[ib], vertices[ic]),
+                                                  EdgeSquared(vertices[ic], vertices[ia])}));
+        const int n = std::clamp(static_cast<int>(std::ceil(longest / kMaxTexturedEdge)), 1, 16);
+        if (n == 1) {
+            out.insert(out.end(), {ia, ib, ic});
+            continue;
+        }
+        // grid[(i, j)] for i + j <= n: the corner at weights ((n-i-j)/n, i/n, j/n).
+        grid.clear();
+        auto at = [&](int i, int j) { return grid[static_cast<size_t>(i * (n + 1) + j)]; };
+        grid.resize(static_cast<size_t>((n + 1) * (n + 1)), -1);
+        const SDL_Vertex a = vertices[ia], b = vertices[ib], c = vertices[ic];
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; i + j <= n; ++j) {
+                int& slot = grid[static_cast<size_t>(i * (n + 1) + j)];
+                if (i == 0 && j == 0) {
+                    slot = ia;
+                } else if (i == n) {
+                    slot = ib;
+                } else if (j == n) {
+                    slot = ic;
+                } else {
+                    const float fn = static_cast<float>(n);
+                    vertices.push_back(Blend(a, b, c, static_cast<float>(n - i - j) / fn,
+                                             static_cast<float>(i) / fn,
+                                             static_cast<float>(j) / fn));
+                    slot = static_cast<int>(vertices.size()) - 1;
+                }
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; i + j < n; ++j) {
+                out.insert(out.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+                if (i + j < n - 1)
+                    out.insert(out.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> vertices,
                                  std::span<const int> indices) {
     if (vertices.empty() || indices.empty() || !impl_->renderer)
@@ -102,7 +181,17 @@ void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> ver
     }
     SDL_Texture* tex = picture ? picture->impl().TextureFor(impl_->renderer) : nullptr;
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(impl_->renderer, tex, out.data(), static_cast<int>(out.size()),
+    if (tex) {
+        // SDL's software rasteriser loses precision in the picture coordinates of large
+        // triangles (a full-screen quad shows a torn diagonal), so big textured triangles are
+        // cut into smaller ones first; the result is the same picture.
+        SplitLargeTriangles(out, indices, impl_->scratchIndices, impl_->splitStack);
+        SDL_RenderGeometry(impl_->renderer, tex, out.data(), static_cast<int>(out.size()),
+                           impl_->scratchIndices.data(),
+                           static_cast<int>(impl_->scratchIndices.size()));
+        return;
+    }
+    SDL_RenderGeometry(impl_->renderer, nullptr, out.data(), static_cast<int>(out.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
 

@@ -32,6 +32,8 @@ struct RenderDevice::Impl {
     int width = 0;                   ///< logical size the positions refer to
     int height = 0;
     std::vector<SDL_Vertex> scratch;
+    std::vector<int> scratchIndices;  ///< textured triangles after splitting
+    std::vector<int> splitStack;
     ~Impl();
 };
 

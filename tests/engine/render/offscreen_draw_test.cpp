@@ -236,3 +236,37 @@ TEST_F(OffscreenDrawTest, SvgSpritesLoadOnceAtTheirSize) {
 }
 
 }  // namespace
+
+TEST(RenderDeviceTest, AFullScreenPictureDrawsWithoutATornDiagonal) {
+    // Stripes 40 pixels wide, red and blue; drawn 1:1 over a full-HD target as one quad.
+    constexpr int kW = 1920, kH = 1080;
+    std::vector<uint32_t> px(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            px[static_cast<size_t>(y) * kW + x] = (x / 40) % 2 ? 0xFF0000FF : 0xFFFF0000;
+    auto picture = Picture::FromPixels(kW, kH, px.data());
+    auto target = RenderDevice::CreateOffscreen(kW, kH);
+    RenderDevice& device = *target;
+    device.Clear(Color::FromHex(0x00FF00));
+    std::vector<Vertex2D> quad;
+    std::vector<int> indices;
+    const Color white = Color::White();
+    AppendQuad({{0, 0}, white, {0, 1}}, {{kW, 0}, white, {1, 1}}, {{kW, kH}, white, {1, 0}},
+               {{0, kH}, white, {0, 0}}, quad, indices);
+    device.DrawTriangles(picture.get(), quad, indices);
+    // Along and beside the quad's diagonal, every pixel shows the stripe of its own column.
+    int wrong = 0;
+    for (int x = 3; x < kW - 3; x += 7) {
+        if (x % 40 < 3 || x % 40 > 36)
+            continue;  // stripe edges may blend
+        const int diagonal = x * kH / kW;
+        for (int dy : {-6, 0, 6}) {
+            const int y = std::clamp(diagonal + dy, 0, kH - 1);
+            const Color c = device.ReadPixel(x, y);
+            const bool blue = (x / 40) % 2;
+            if ((blue && c.b < 0.9f) || (!blue && c.r < 0.9f))
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
