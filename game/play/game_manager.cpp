@@ -189,10 +189,11 @@ void GameManager::ShowTutorial() {
     if (map.CharacterPosition)
         tutorial.CharacterPosition = worldToUISpace(*canvas, map.CharacterPosition->ToVector3());
     const EntityModel* highest = nullptr;
-    for (const EntityModel& entry : map.Entities ? *map.Entities : std::vector<EntityModel>{})
-        if (entry.Type == EntityType::Zombie && entry.Position &&
-            (!highest || entry.Position->y > highest->Position->y))
-            highest = &entry;
+    if (map.Entities)
+        for (const EntityModel& entry : *map.Entities)
+            if (entry.Type == EntityType::Zombie && entry.Position &&
+                (!highest || entry.Position->y > highest->Position->y))
+                highest = &entry;
     if (highest) {
         const engine::Vec3 p = highest->Position->ToVector3();
         tutorial.ZombiePosition = worldToUISpace(*canvas, {p.x, p.y + 1, 0});

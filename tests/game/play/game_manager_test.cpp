@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "game/stage/stage_generator.h"
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
@@ -143,8 +144,20 @@ TEST_F(GameManagerTest, TheTutorialHoldsPlayUntilItsPagesAreTurnedAndCountsOnCle
     TutorialContext& tutorial = *game.gameMasterContext->Tutorial.Get();
     ASSERT_TRUE(tutorial.Show);
     EXPECT_EQ(tutorial.Stage.Get(), 2);
-    EXPECT_NE(tutorial.CharacterPosition.Get().x, 0);
-    EXPECT_GT(tutorial.ZombiePosition.Get().y, tutorial.CharacterPosition.Get().y - 1000);
+    // The pointers stand on the first canvas, at the thrower and one unit above the highest
+    // zombie entry of the map.
+    const Canvas* canvas = rt.scenes().FindObjectOfType<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    // Stage 2's two walkers stand equally high; the first in the map, at x = 4.5, is taken.
+    const MapData& map = game.stageGenerator->stage;
+    const Vec3 zombie = GameManager::worldToUISpace(*canvas, {4.5f, -3.1f + 1, 0});
+    const Vec3 thrower = GameManager::worldToUISpace(*canvas, map.CharacterPosition->ToVector3());
+    EXPECT_EQ(tutorial.ZombiePosition.Get().x, zombie.x);
+    EXPECT_EQ(tutorial.ZombiePosition.Get().y, zombie.y);
+    EXPECT_EQ(tutorial.CharacterPosition.Get().x, thrower.x);
+    // The thrower stands left of the middle, so its pointer is left of the canvas's origin.
+    EXPECT_LT(thrower.x, 0);
+    EXPECT_GT(zombie.x, 0);
     const float clock = game.GameTime();
     // The drag only turns the page: it does not reach the thrower.
     Drag(Pixel(900, 500), Pixel(600, 640));
