@@ -12,6 +12,7 @@
 #include "game/play/aiming_point.h"
 #include "game/play/balloon_ball.h"
 #include "game/play/knife.h"
+#include "game/stage/zombie.h"
 #include "stage_play_fixture.h"
 
 using namespace engine;
@@ -249,4 +250,17 @@ TEST_F(CharacterTest, TheHeldKnifePointsAlongTheThrowWhicheverWayTheThrowerFaces
         EXPECT_GT(held.x * dis.Normalized().x + held.y * dis.Normalized().y, 0.99f);
         c.SetAiming(At(start, TouchPhase::Ended));  // too short to throw
     }
+}
+
+TEST_F(CharacterTest, AZombieThatWalksIntoTheThrowerKillsIt) {
+    GameManager& game = EnterPlaying(1);  // the walker stands loose on the ground
+    Character& c = Thrower(game);
+    GameObject& zombie = game.zombies[0]->gameObject();
+    const Vec3 at = c.transform().position();
+    zombie.transform().SetPosition({at.x + 1.5f, at.y - 1.2f, 0});
+    zombie.GetComponent<Rigidbody2D>()->SetVelocity({-4, 0});
+    for (int i = 0; i < 30 && !c.IsDeath; ++i)
+        rt.Frame(stage_play_test::kFrame);
+    EXPECT_TRUE(c.IsDeath);
+    EXPECT_EQ(Trace("character_died").size(), 1u);
 }
