@@ -1,0 +1,138 @@
+// The built program plays stages of the real content headless from input scripts; the runs
+// are judged from their traces and from the save files they leave behind.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/settings.h"
+#include "engine/core/runtime.h"
+#include "game/save/player_manager.h"
+#include "game/save/save_storage.h"
+#include "tests/game/save/save_test_support.h"
+
+namespace {
+
+struct PlayRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> trace;
+
+    std::vector<nlohmann::json> Events(const std::string& event) const {
+        std::vector<nlohmann::json> out;
+        std::copy_if(trace.begin(), trace.end(), std::back_inserter(out),
+                     [&](const nlohmann::json& j) { return j.value("event", "") == event; });
+        return out;
+    }
+};
+
+std::string Quoted(const std::filesystem::path& p) {
+    std::string out = "'";
+    for (char c : p.string())
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+/// Runs `gravewick --headless` on `stage` for `frames` frames with the script
+/// tests/fixtures/play/`script`, saving into `dataDir`.
+PlayRun Play(int stage, const std::string& script, int frames,
+             const std::filesystem::path& dataDir) {
+    const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
+    const std::filesystem::path input = std::filesystem::path(GRAVEWICK_FIXTURES) / "play" / script;
+    const std::filesystem::path trace =
+        dataDir.parent_path() / (dataDir.filename().string() + ".jsonl");
+    const std::filesystem::path log =
+        dataDir.parent_path() / (dataDir.filename().string() + ".log");
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
+                                " --headless --stage " + std::to_string(stage) + " --frames " +
+                                std::to_string(frames) + " --input " + Quoted(input) + " --trace " +
+                                Quoted(trace) + " --data-dir " + Quoted(dataDir) + " >" +
+                                Quoted(log) + " 2>&1";
+    PlayRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << trace << ": not a JSON line: " << line;
+        if (!j.is_discarded())
+            run.trace.push_back(std::move(j));
+    }
+    if (run.exitCode != 0)
+        ADD_FAILURE() << command << " exited with " << run.exitCode << ":\n"
+                      << save_test::ReadText(log).value_or("(no output)");
+    return run;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    save_test::TempFolder folder;
+    std::filesystem::path dataDir = folder.path() / "data";
+};
+
+TEST_F(EndToEnd, StageZeroIsClearedThroughItsTutorialAndTheSavesHoldTheClear) {
+    const PlayRun run = Play(0, "stage0_clear.txt", 450, dataDir);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Events("tutorial_page").size(), 4u);
+    EXPECT_EQ(run.Events("projectile_thrown").size(), 1u);
+    const auto cleared = run.Events("stage_cleared");
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_EQ(cleared[0]["stage"], 0);
+    EXPECT_EQ(cleared[0]["tutorialCount"], 1);
+    const auto states = run.Events("game_state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["state"], "Clear");
+
+    // The files as the game reads them, with the program's own key.
+    engine::Runtime rt;
+    rt.scenes().CreateScene("Saves");
+    Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
+    const PlayerManager& player = PlayerManager::Instance();
+    const auto stageSave = player.StageSaveData();
+    EXPECT_EQ(stageSave.Stage, 1);
+    ASSERT_TRUE(stageSave.StageClears.has_value());
+    ASSERT_EQ(stageSave.StageClears->size(), 1u);
+    const auto& clear = stageSave.StageClears->front();
+    EXPECT_EQ(clear.StageID, 0);
+    EXPECT_TRUE(clear.Clear);
+    EXPECT_EQ(clear.Mission, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(player.ValuesSave().TutorialCount, 1);
+}
+
+TEST_F(EndToEnd, AStageWithNoThrowsFailsWhenItsClockRunsOut) {
+    const PlayRun run = Play(0, "stage_timeup.txt", 2130, dataDir);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.Events("projectile_thrown").empty());
+    EXPECT_TRUE(run.Events("character_died").empty());
+    EXPECT_TRUE(run.Events("stage_cleared").empty());
+    const auto states = run.Events("game_state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["state"], "Fail");
+    // The stage's 60 s clock started when play began.
+    const auto entered = run.Events("game_enter");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_GE(states[0]["time"].get<double>() - entered[0]["time"].get<double>(), 60.0);
+}
+
+TEST_F(EndToEnd, AThrowThatKillsTheSurvivorFailsTheStage) {
+    const PlayRun run = Play(2, "survivor_death.txt", 200, dataDir);
+    ASSERT_EQ(run.exitCode, 0);
+    const auto died = run.Events("entity_died");
+    ASSERT_FALSE(died.empty());
+    EXPECT_EQ(died[0]["entity"], "Survivor");
+    EXPECT_EQ(died[0]["key"], "Survivor_Villager");
+    EXPECT_TRUE(run.Events("stage_cleared").empty());
+    const auto states = run.Events("game_state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["state"], "Fail");
+    EXPECT_GT(states[0]["time"].get<double>(), died[0]["time"].get<double>());
+}
+
+}  // namespace
