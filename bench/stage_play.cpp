@@ -1,0 +1,150 @@
+// A whole stage played headless, from loading the game scene to the clear: stage 1 of the real
+// content for a new player (its tutorial page, a lob onto the crate, a flat throw at the
+// walker), at the program's fixed 1/30 s frames with no drawing target. The counter
+// `realtime_factor` is game seconds played per wall-clock second. Every save write ends with
+// fsync, which on a disk costs more than the play itself, so the saves live either in the
+// system's temporary folder (argument 0, as the program writes them) or in /dev/shm
+// (argument 1, the play alone). Resetting to a new player between plays is not timed.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/audio_server.h"
+#include "engine/audio/silent_audio_backend.h"
+#include "engine/content/recipe_sound_source.h"
+#include "engine/core/asset_source.h"
+#include "engine/core/input_script.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/register_render_components.h"
+#include "engine/ui/register_ui_components.h"
+#include "game/content/model_manager.h"
+#include "game/lobby/register_lobby_components.h"
+#include "game/play/game_manager.h"
+#include "game/play/register_play_components.h"
+#include "game/save/player_manager.h"
+#include "game/save/save_storage.h"
+#include "game/scenario/register_scenario_components.h"
+#include "game/stage/register_stage_components.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+constexpr int kMaxFrames = 30 * 120;
+constexpr int kStage = 1;
+constexpr const char* kClearStageOne = R"(
+5 tap 960 540
+25 drag 900 500 610 632 8
+65 drag 900 500 520 560 8
+)";
+
+/// A folder under the system's temporary folder for the run's save files, removed afterwards.
+class SaveFolder {
+public:
+    explicit SaveFolder(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "gravewick-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder from " + pattern);
+        path_ = pattern;
+    }
+    ~SaveFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void BM_StageOneEntryToClear(benchmark::State& state) {
+    const bool inMemory = state.range(0) == 1;
+    if (inMemory && !std::filesystem::is_directory("/dev/shm")) {
+        state.SkipWithError("no /dev/shm on this system");
+        return;
+    }
+    SaveFolder folder(inMemory ? std::filesystem::path("/dev/shm")
+                               : std::filesystem::temp_directory_path());
+    engine::Runtime rt;
+    Gravewick::Save::ConfigureSaves(rt, "Bnch!k3y", folder.path());
+    rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
+        std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
+    rt.scenes().SetSceneProvider(
+        [&rt](std::string_view name) -> std::shared_ptr<const engine::Template> {
+            std::string bundle(name);
+            for (char& c : bundle)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const engine::AssetRef ref{bundle, "scene.json"};
+            return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
+        });
+    engine::RegisterRenderComponents(rt.registry());
+    engine::RegisterUiComponents(rt.registry());
+    engine::RegisterPhysicsComponents(rt.registry());
+    RegisterStageComponents(rt.registry());
+    RegisterPlayComponents(rt.registry());
+    RegisterLobbyComponents(rt.registry());
+    RegisterScenarioComponents(rt.registry());
+    rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
+    rt.scenes().CreateScene("Empty");
+    bool loaded = false;
+    ModelManager::Instance().LoadAll([&] { loaded = true; });
+    for (int i = 0; i < 60 && !loaded; ++i)
+        rt.Frame(kFrame);
+    if (!loaded) {
+        state.SkipWithError("the game's tables did not load");
+        return;
+    }
+    const StageData* stage = ModelManager::Instance().StageDataContainer()->FindById(kStage);
+    if (!stage) {
+        state.SkipWithError("the stage table has no stage 1");
+        return;
+    }
+    const auto script = engine::InputScript::Parse(kClearStageOne, "stage 1 script");
+
+    double gameSeconds = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerManager& player = PlayerManager::Instance();
+        player.WriteNewPlayer();
+        state.ResumeTiming();
+        player.SetStageData(stage);
+        player.FirstGame = true;
+        rt.scenes().LoadScene("Game");
+        rt.Frame(kFrame);
+        GameManager& game = GameManager::Instance();
+        int frame = 1;
+        for (; frame <= kMaxFrames && game.gameState() == GameManager::GameState::Game; ++frame) {
+            script.Feed(frame, rt.input());
+            rt.Frame(kFrame);
+        }
+        if (game.gameState() != GameManager::GameState::Clear) {
+            state.SkipWithError("the scripted throws did not clear stage 1");
+            return;
+        }
+        gameSeconds += frame * kFrame;
+        frames += frame;
+    }
+    state.SetLabel(inMemory ? "saves in /dev/shm"
+                            : "saves in " + std::filesystem::temp_directory_path().string());
+    state.counters["realtime_factor"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_play"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StageOneEntryToClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
