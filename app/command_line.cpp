@@ -86,7 +86,8 @@ std::string CommandLine::HelpText() {
     return R"(Usage: gravewick [options]
 
 Gravewick: fling knives and balloons, stop the zombies, save the survivors.
-With no option it opens a 1920x1080 window at the loading screen.
+With no option it opens a 1920x1080 window and continues the player's game at the
+furthest stage unlocked.
 
 Options:
   --help                 show this text and exit
@@ -99,7 +100,7 @@ Options:
   --cache-dir DIR        where downloaded bundles are kept (default $XDG_CACHE_HOME/gravewick)
   --bundles DIR          play from the bundle archives gravewick-bundle wrote to DIR
   --config FILE          read settings from FILE (after $XDG_CONFIG_HOME/gravewick/gravewick.json)
-  --scene NAME           open the named scene instead of the loading screen (e.g. demo)
+  --scene NAME           open the named scene instead (e.g. demo, contact-sheet)
   --stage ID             open the game scene on stage ID of the stage table (development)
   --map FILE             build and show a stage map file (stage authoring); a map that
                          breaks the format's rules ends the program with exit code 2

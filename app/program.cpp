@@ -28,9 +28,9 @@
 #include "engine/ui/register_ui_components.h"
 #include "game/lobby/register_lobby_components.h"
 #include "game/play/register_play_components.h"
-#include "game/scenario/register_scenario_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
+#include "game/scenario/register_scenario_components.h"
 #include "game/stage/register_stage_components.h"
 
 namespace Gravewick {
@@ -122,7 +122,12 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
             rt.Quit(2);
         });
     } else {
+        // No loading screen or lobby yet: a plain start continues the player's game.
         rt.scenes().CreateScene("Empty");
+        StartStageJump({std::nullopt, "", true}, [&rt](const std::string& why) {
+            std::fprintf(stderr, "gravewick: %s\n", why.c_str());
+            rt.Quit(2);
+        });
     }
 
     const double frameSeconds = 1.0 / engine::kTargetFrameRate;

@@ -1,5 +1,6 @@
 #include "game/play/stage_jump.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/asset_source.h"
@@ -47,16 +48,22 @@ engine::Routine Jump(StageJump jump, Refused refused) {
         co_return;
     }
     std::string why;
-    const std::optional<::StageData> stage = ChooseStage(jump, why);
-    if (!stage) {
-        refused(why);
-        co_return;
-    }
+    std::optional<::StageData> stage;
     try {
         PlayerManager& player = PlayerManager::Instance();
         // Past the loading screen, so its save set-up happens here: an incomplete set
         // becomes a new player's.
         player.PrepareSaveFiles();
+        if (jump.continuePlay && !jump.stage && jump.mapPath.empty()) {
+            const auto& table = ModelManager::Instance().StageDataContainer();
+            const int last = table && table->Count() > 0 ? static_cast<int>(table->Count()) - 1 : 0;
+            jump.stage = std::clamp(player.Stage(), 0, last);
+        }
+        stage = ChooseStage(jump, why);
+        if (!stage) {
+            refused(why);
+            co_return;
+        }
         player.SetStageData(&*stage);
         player.FirstGame = true;
     } catch (const Gravewick::Save::SaveError& e) {

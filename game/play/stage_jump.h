@@ -11,6 +11,9 @@ namespace Gravewick {
 struct StageJump {
     std::optional<int> stage;
     std::string mapPath;  ///< wins over `stage` when set
+    /// With neither set: the player's furthest unlocked stage (the program's default start
+    /// until the loading screen and the lobby exist).
+    bool continuePlay = false;
 };
 
 /// Loads the game's tables, makes the stage the player manager's chosen stage and opens the

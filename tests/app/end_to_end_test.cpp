@@ -40,8 +40,8 @@ std::string Quoted(const std::filesystem::path& p) {
     return out + "'";
 }
 
-/// Runs `gravewick --headless` on `stage` for `frames` frames with the script
-/// tests/fixtures/play/`script`, saving into `dataDir`.
+/// Runs `gravewick --headless` on `stage` (a plain start when negative) for `frames` frames with
+/// the script tests/fixtures/play/`script`, saving into `dataDir`.
 PlayRun Play(int stage, const std::string& script, int frames,
              const std::filesystem::path& dataDir) {
     const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
@@ -50,11 +50,13 @@ PlayRun Play(int stage, const std::string& script, int frames,
         dataDir.parent_path() / (dataDir.filename().string() + ".jsonl");
     const std::filesystem::path log =
         dataDir.parent_path() / (dataDir.filename().string() + ".log");
+    // A negative stage is a plain start; an empty script plays no input.
+    const std::string stageArg = stage < 0 ? "" : " --stage " + std::to_string(stage);
+    const std::string inputArg = script.empty() ? "" : " --input " + Quoted(input);
     const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
-                                " --headless --stage " + std::to_string(stage) + " --frames " +
-                                std::to_string(frames) + " --input " + Quoted(input) + " --trace " +
-                                Quoted(trace) + " --data-dir " + Quoted(dataDir) + " >" +
-                                Quoted(log) + " 2>&1";
+                                " --headless" + stageArg + " --frames " + std::to_string(frames) +
+                                inputArg + " --trace " + Quoted(trace) + " --data-dir " +
+                                Quoted(dataDir) + " >" + Quoted(log) + " 2>&1";
     PlayRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -136,3 +138,14 @@ TEST_F(EndToEnd, AThrowThatKillsTheSurvivorFailsTheStage) {
 }
 
 }  // namespace
+
+TEST_F(EndToEnd, APlainStartContinuesAtTheFurthestStageUnlocked) {
+    const PlayRun fresh = Play(-1, "", 10, dataDir);
+    ASSERT_EQ(fresh.Events("stage_entered").size(), 1u);
+    EXPECT_EQ(fresh.Events("stage_entered")[0]["stage"], 0);
+
+    (void)Play(0, "stage0_clear.txt", 450, dataDir);
+    const PlayRun again = Play(-1, "", 10, dataDir);
+    ASSERT_EQ(again.Events("stage_entered").size(), 1u);
+    EXPECT_EQ(again.Events("stage_entered")[0]["stage"], 1);
+}
