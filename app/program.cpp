@@ -21,17 +21,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/template.h"
-#include "engine/physics/physics_components.h"
 #include "engine/render/graphics_server.h"
-#include "engine/render/register_render_components.h"
 #include "engine/render/window.h"
-#include "engine/ui/register_ui_components.h"
-#include "game/lobby/register_lobby_components.h"
-#include "game/play/register_play_components.h"
+#include "game/play/register_game_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
-#include "game/scenario/register_scenario_components.h"
-#include "game/stage/register_stage_components.h"
 
 namespace Gravewick {
 
@@ -89,13 +83,7 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         std::make_shared<engine::FolderAssetSource>(settings.contentDir)));
     rt.SetAssetSource(assets);
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
-    engine::RegisterRenderComponents(rt.registry());
-    engine::RegisterUiComponents(rt.registry());
-    engine::RegisterPhysicsComponents(rt.registry());
-    RegisterStageComponents(rt.registry());
-    RegisterPlayComponents(rt.registry());
-    RegisterLobbyComponents(rt.registry());
-    RegisterScenarioComponents(rt.registry());
+    RegisterGameComponents(rt.registry());
     rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.

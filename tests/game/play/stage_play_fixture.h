@@ -17,20 +17,14 @@
 #include "engine/core/input.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
-#include "engine/physics/physics_components.h"
-#include "engine/render/register_render_components.h"
-#include "engine/ui/register_ui_components.h"
 #include "game/content/model_manager.h"
 #include "game/content/sound_data.h"
-#include "game/lobby/register_lobby_components.h"
 #include "game/play/character.h"
 #include "game/play/contexts/game_master_context.h"
 #include "game/play/game_manager.h"
-#include "game/play/register_play_components.h"
+#include "game/play/register_game_components.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_storage.h"
-#include "game/scenario/register_scenario_components.h"
-#include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 #include "tests/game/save/save_test_support.h"
 
@@ -56,13 +50,7 @@ protected:
                 const engine::AssetRef ref{bundle, "scene.json"};
                 return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
             });
-        engine::RegisterRenderComponents(rt.registry());
-        engine::RegisterUiComponents(rt.registry());
-        engine::RegisterPhysicsComponents(rt.registry());
-        RegisterStageComponents(rt.registry());
-        RegisterPlayComponents(rt.registry());
-        RegisterLobbyComponents(rt.registry());
-        RegisterScenarioComponents(rt.registry());
+        RegisterGameComponents(rt.registry());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         silent = backend.get();
         rt.Get<engine::AudioServer>().UseBackend(std::move(backend));
