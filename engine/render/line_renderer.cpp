@@ -105,27 +105,7 @@ void LineRenderer::Deserialize(FieldReader& f) {
     f.Read("loop", loop_);
     f.Read("useWorldSpace", worldSpace_);
     f.ReadEnum("textureMode", textureMode_, {"Stretch", "Tile"});
-    std::string shader;
-    if (f.Read("shader", shader)) {
-        try {
-            material_ = Material::Create(shader);
-        } catch (const std::invalid_argument& e) {
-            f.Fail("shader", e.what());
-        }
-    }
-    AssetRef tex;
-    if (f.Read("texture", tex)) {
-        try {
-            material_->texture =
-                Runtime::Current().Get<GraphicsServer>().sprites().LoadPicture(tex);
-            material_->textureRef = tex;
-        } catch (const std::exception& e) {
-            f.Fail("texture", e.what());
-        }
-    }
-    f.Read("materialColor", material_->color);
-    f.Read("textureOffset", material_->textureOffset);
-    f.Read("textureScale", material_->textureScale);
+    Material::ReadFields(f, material_, "materialColor");
 }
 
 }  // namespace engine

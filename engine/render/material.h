@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FieldReader;
 class Picture;
 
 /// How a renderer colours its triangles. Renderers hold a shared material; changing a
@@ -29,6 +30,10 @@ public:
 
     /// "Sprites/Default" or "Unlit/Color"; throws std::invalid_argument for other names.
     static std::shared_ptr<Material> Create(std::string_view shaderName);
+    /// Reads a renderer's material fields into `material` (replaced when "shader" is given):
+    /// "shader", "texture" (asset), `colorKey` (the tint), "textureOffset", "textureScale".
+    static void ReadFields(FieldReader& f, std::shared_ptr<Material>& material,
+                           std::string_view colorKey);
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
     std::string_view shaderName() const;
 

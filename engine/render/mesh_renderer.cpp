@@ -89,27 +89,7 @@ void MeshRenderer::Deserialize(FieldReader& f) {
     if (auto problem = mesh.Problem(); !problem.empty())
         f.Fail("triangles", problem);
     mesh_ = std::move(mesh);
-    std::string shader;
-    if (f.Read("shader", shader)) {
-        try {
-            material_ = Material::Create(shader);
-        } catch (const std::invalid_argument& e) {
-            f.Fail("shader", e.what());
-        }
-    }
-    AssetRef tex;
-    if (f.Read("texture", tex)) {
-        try {
-            material_->texture =
-                Runtime::Current().Get<GraphicsServer>().sprites().LoadPicture(tex);
-            material_->textureRef = tex;
-        } catch (const std::exception& e) {
-            f.Fail("texture", e.what());
-        }
-    }
-    f.Read("color", material_->color);
-    f.Read("textureOffset", material_->textureOffset);
-    f.Read("textureScale", material_->textureScale);
+    Material::ReadFields(f, material_, "color");
 }
 
 }  // namespace engine
