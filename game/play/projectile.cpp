@@ -10,30 +10,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/content/character_skin_data.h"
 #include "game/content/model_manager.h"
+#include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
 const CharacterSkinData* Projectile::CostumeRow() {
-    const auto& table = ModelManager::Instance().CharacterSkinDataContainer();
-    if (!table) {
-        engine::LogError(
-            "content error: no costume table is loaded, so projectiles keep "
-            "their template pictures");
-        return nullptr;
-    }
-    int costume = 0;
-    try {
-        costume = PlayerManager::Instance().Costume();
-    } catch (const Gravewick::Save::SaveError& e) {
-        engine::LogError(std::string("the worn costume cannot be read: ") + e.what());
-        return nullptr;
-    }
-    if (costume < 0 || static_cast<size_t>(costume) >= table->ListItem.size()) {
-        engine::LogError("content error: the costume table has no row at position " +
-                         std::to_string(costume));
-        return nullptr;
-    }
-    return &table->ListItem[static_cast<size_t>(costume)];
+    return Gravewick::Contexts::Game::WornSkin();
 }
 
 void Projectile::Awake() {

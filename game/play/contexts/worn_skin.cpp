@@ -14,19 +14,19 @@ const CharacterSkinData* WornSkin() {
     const auto& skins = ModelManager::Instance().CharacterSkinDataContainer();
     if (!skins) {
         engine::LogError(
-            "game screen: the costume table (CharacterSkinDataContainer) is not "
-            "loaded; no costume pictures are shown");
+            "content error: the costume table (CharacterSkinDataContainer) is not loaded; "
+            "templates keep their own pictures");
         return nullptr;
     }
     int costume = 0;
     try {
         costume = PlayerManager::Instance().Costume();
     } catch (const Gravewick::Save::SaveError& e) {
-        engine::LogError(std::string("game screen: ") + e.what());
+        engine::LogError(std::string("the worn costume cannot be read: ") + e.what());
         return nullptr;
     }
     if (costume < 0 || static_cast<size_t>(costume) >= skins->ListItem.size()) {
-        engine::LogError("game screen: CharacterSkinDataContainer has no row at position " +
+        engine::LogError("content error: CharacterSkinDataContainer has no row at position " +
                          std::to_string(costume) + " (the worn costume)");
         return nullptr;
     }
