@@ -14,28 +14,28 @@ BindingSet::BindingSet() = default;
 BindingSet::~BindingSet() = default;
 
 void BindingSet::Read(FieldReader& f) {
-    SetSpec(ReadBindingFields(f));
+    SetBindings(ReadBindingFields(f));
 }
 
-void BindingSet::SetSpec(BindingSpec spec) {
+void BindingSet::SetBindings(WidgetBindings wanted) {
     Detach();
-    spec_ = std::move(spec);
+    declared_ = std::move(wanted);
 }
 
 void BindingSet::Attach(Component& owner, Bindable& target) {
     Detach();
     owner_ = RefOf(owner);
     target_ = &target;
-    rejectedReported_.assign(spec_.properties.size(), false);
-    for (size_t i = 0; i < spec_.properties.size(); ++i)
+    rejectedReported_.assign(declared_.properties.size(), false);
+    for (size_t i = 0; i < declared_.properties.size(); ++i)
         paths_.push_back(
-            std::make_unique<BoundPath>(spec_.properties[i].second, [this, i] { Push(i); }));
+            std::make_unique<BoundPath>(declared_.properties[i].second, [this, i] { Push(i); }));
     for (size_t i = 0; i < paths_.size(); ++i) {
         paths_[i]->Attach(owner);
         Push(i);
     }
     if (hasCommand()) {
-        command_ = std::make_unique<BoundPath>(spec_.command, nullptr);
+        command_ = std::make_unique<BoundPath>(declared_.command, nullptr);
         command_->Attach(owner);
     }
 }
@@ -54,7 +54,7 @@ void BindingSet::Push(size_t index) {
     PropertyBase* p = paths_[index]->binding().property();
     if (!p)
         return;  // unresolved paths are reported by BoundPath; the widget keeps its value
-    const std::string& name = spec_.properties[index].first;
+    const std::string& name = declared_.properties[index].first;
     const BoundValue v = p->Value();
     if (target_->SetBoundProperty(name, v))
         return;
@@ -68,7 +68,7 @@ void BindingSet::Push(size_t index) {
         rejectedReported_[index] = true;
         LogWarning("binding: object '" + owner->gameObject().HierarchyPath() + "' (" +
                    std::string(owner->TypeName()) + ") cannot take '" + name + "' from path '" +
-                   spec_.properties[index].second + "' (a " + BoundKindName(v) + ")");
+                   declared_.properties[index].second + "' (a " + BoundKindName(v) + ")");
     }
 }
 
@@ -80,13 +80,13 @@ bool BindingSet::Click() {
     if (!c) {
         if (command_->resolved())
             LogWarning("binding: object '" + owner->gameObject().HierarchyPath() + "': '" +
-                       spec_.command + "' is not a command");
+                       declared_.command + "' is not a command");
         return false;
     }
-    if (spec_.argIsItem)
+    if (declared_.argIsItem)
         c->Invoke(BoundValue(BoundPath::ItemContext(*owner)));
     else
-        c->Invoke(spec_.arg);
+        c->Invoke(declared_.arg);
     return true;
 }
 

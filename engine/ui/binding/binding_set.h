@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "engine/ui/binding/binding_spec.h"
+#include "engine/ui/binding/widget_bindings.h"
 
 namespace engine {
 
@@ -48,15 +48,15 @@ public:
 
     /// Reads "bind", "command" and "arg" from the widget's fields.
     void Read(FieldReader& f);
-    void SetSpec(BindingSpec spec);
-    const BindingSpec& spec() const { return spec_; }
+    void SetBindings(WidgetBindings wanted);
+    const WidgetBindings& declared() const { return declared_; }
 
     /// Resolves every path from the holders above `owner` and pushes current values into
     /// `target` (usually the same component).
     void Attach(Component& owner, Bindable& target);
     void Detach();
 
-    bool hasCommand() const { return !spec_.command.empty(); }
+    bool hasCommand() const { return !declared_.command.empty(); }
     /// Runs the bound command with the bound argument; false when none is bound or it does
     /// not resolve (reported once).
     bool Click();
@@ -64,10 +64,10 @@ public:
 private:
     void Push(size_t index);
 
-    BindingSpec spec_;
+    WidgetBindings declared_;
     Ref<Component> owner_;
     Bindable* target_ = nullptr;
-    std::vector<std::unique_ptr<BoundPath>> paths_;  ///< parallel to spec_.properties
+    std::vector<std::unique_ptr<BoundPath>> paths_;  ///< parallel to declared_.properties
     std::vector<bool> rejectedReported_;
     std::unique_ptr<BoundPath> command_;
 };

@@ -14,7 +14,7 @@ class FieldReader;
 ///   "bind":    { "<widgetProperty>": "<path>", … }
 ///   "command": "<path to a command>"
 ///   "arg":     "$item" (the list item's context) or a literal bool, number or text
-struct BindingSpec {
+struct WidgetBindings {
     std::vector<std::pair<std::string, std::string>> properties;  ///< (widget property, path)
     std::string command;
     BoundValue arg;
@@ -25,6 +25,6 @@ struct BindingSpec {
 
 /// Reads "bind", "command" and "arg" (all optional) from a widget's fields; a wrong shape
 /// throws the reader's error naming the file and key.
-BindingSpec ReadBindingFields(FieldReader& f);
+WidgetBindings ReadBindingFields(FieldReader& f);
 
 }  // namespace engine
