@@ -7,22 +7,11 @@
 #include <string>
 
 #include "engine/core/asset_source.h"
+#include "tests/support/memory_assets.h"
 
 namespace audio_test {
 
-/// Assets held in memory, keyed by "bundle:path".
-class MemoryAssets : public engine::AssetSource {
-public:
-    std::map<std::string, std::string> files;
-
-    std::optional<std::string> TryRead(const engine::AssetRef& ref) override {
-        auto it = files.find(ref.ToString());
-        if (it == files.end())
-            return std::nullopt;
-        return it->second;
-    }
-    std::string Describe() const override { return "memory"; }
-};
+using ::MemoryAssets;
 
 /// A mono 16-bit PCM WAV file of a sine tone.
 inline std::string MakeWav(double seconds = 0.05, int rate = 22050, double hz = 440) {

@@ -17,21 +17,11 @@
 #include "engine/render/picture.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/sprite.h"
+#include "tests/support/memory_assets.h"
 
 namespace rendertest {
 
-/// Assets held in memory, by "bundle:path".
-class MemoryAssets : public engine::AssetSource {
-public:
-    std::map<std::string, std::string> files;
-    std::optional<std::string> TryRead(const engine::AssetRef& ref) override {
-        auto it = files.find(ref.ToString());
-        if (it == files.end())
-            return std::nullopt;
-        return it->second;
-    }
-    std::string Describe() const override { return "memory"; }
-};
+using ::MemoryAssets;
 
 /// A Runtime with the drawing components registered, assets in memory and one open scene.
 struct RenderWorld {

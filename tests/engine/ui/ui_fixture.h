@@ -12,21 +12,11 @@
 #include "engine/core/template.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/ui_walk.h"
+#include "tests/support/memory_assets.h"
 
 namespace uitest {
 
-// Assets held in memory, by "bundle:path".
-class MemoryAssets : public engine::AssetSource {
-public:
-    std::optional<std::string> TryRead(const engine::AssetRef& ref) override {
-        auto it = files.find(ref.ToString());
-        if (it == files.end())
-            return std::nullopt;
-        return it->second;
-    }
-    std::string Describe() const override { return "memory"; }
-    std::map<std::string, std::string> files;
-};
+using ::MemoryAssets;
 
 class UiTest : public ::testing::Test {
 protected:

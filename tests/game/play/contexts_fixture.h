@@ -21,7 +21,7 @@
 #include "game/play/register_play_components.h"
 #include "game/save/player_manager.h"
 #include "tests/game/save/save_test_support.h"
-#include "tests/game/support/memory_assets.h"
+#include "tests/support/memory_assets.h"
 
 namespace contexts_test {
 

@@ -22,7 +22,7 @@
 #include "game/stage/effect.h"
 #include "game/stage/entity.h"
 #include "game/stage/register_stage_components.h"
-#include "tests/game/support/memory_assets.h"
+#include "tests/support/memory_assets.h"
 
 namespace contraptions_test {
 

@@ -9,7 +9,7 @@
 #include "game/content/model_manager.h"
 #include "game/stage/effect.h"
 #include "game/stage/effect_manager.h"
-#include "tests/game/support/memory_assets.h"
+#include "tests/support/memory_assets.h"
 
 TEST(EffectManager, ShowsEffectsByNameAndTheyRemoveThemselves) {
     engine::Runtime rt;

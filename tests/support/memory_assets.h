@@ -6,18 +6,18 @@
 
 #include "engine/core/asset_source.h"
 
-/// Assets held in memory by "bundle:path", for tests that need a few templates or tables.
+/// Assets held in memory by "bundle:path", for tests that need a few templates, tables,
+/// pictures or sounds.
 class MemoryAssets : public engine::AssetSource {
 public:
-    void Put(const std::string& ref, std::string bytes) { files_[ref] = std::move(bytes); }
+    std::map<std::string, std::string> files;
+
+    void Put(const std::string& ref, std::string bytes) { files[ref] = std::move(bytes); }
     std::optional<std::string> TryRead(const engine::AssetRef& ref) override {
-        auto it = files_.find(ref.ToString());
-        if (it == files_.end())
+        auto it = files.find(ref.ToString());
+        if (it == files.end())
             return std::nullopt;
         return it->second;
     }
     std::string Describe() const override { return "test memory assets"; }
-
-private:
-    std::map<std::string, std::string> files_;
 };
