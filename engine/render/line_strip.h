@@ -27,4 +27,10 @@ void AppendStrip(std::span<const StripPoint> points, bool loop, float loopEndU, 
                  float vRight, bool wrapped, Vec2 uvMin, Vec2 uvMax,
                  std::vector<Vertex2D>& vertices, std::vector<int>& indices);
 
+/// The corners AppendStrip draws: for each point that it keeps, the strip's corner on the
+/// left and on the right of the direction of travel (the same index in both). Fewer than two
+/// distinct points give none.
+void StripSides(std::span<const StripPoint> points, bool loop, std::vector<Vec2>& left,
+                std::vector<Vec2>& right);
+
 }  // namespace engine

@@ -131,6 +131,28 @@ TEST(SplineShapeTest, ClosedShapeFillsAndOpenShapeDrawsAStrip) {
     EXPECT_GT(open.geometryVersion(), before);
 }
 
+TEST(SplineShapeTest, AnOpenShapesStripOutlineIsAsThickAsEachPointsHeight) {
+    rendertest::RenderWorld w;
+    const nlohmann::json points = nlohmann::json::array(
+        {{{"position", {0, 0}}, {"height", 1}}, {{"position", {4, 0}}, {"height", 3}}});
+    auto& open = *w.Build(nlohmann::json{{"name", "ledge"},
+                                         {"components", nlohmann::json::array({{
+                                                            {"type", "SplineShape"},
+                                                            {"open", true},
+                                                            {"borderWidth", 0.2},
+                                                            {"points", points},
+                                                        }})}})
+                      .GetComponent<SplineShape>();
+    const std::vector<Vec2> expected{{0, 0.1f}, {4, 0.3f}, {4, -0.3f}, {0, -0.1f}};
+    ASSERT_EQ(open.stripOutline().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(open.stripOutline()[i].x, expected[i].x, 1e-5f) << i;
+        EXPECT_NEAR(open.stripOutline()[i].y, expected[i].y, 1e-5f) << i;
+    }
+    open.spline().SetOpenEnded(false);
+    EXPECT_TRUE(open.stripOutline().empty()) << "a closed shape's collider follows its outline";
+}
+
 TEST(SplineShapeTest, BadPointsNameThePointInTheError) {
     rendertest::RenderWorld w;
     auto build = [&](nlohmann::json points) {
