@@ -81,11 +81,19 @@ void AppendStrip(std::span<const StripPoint> input, bool loop, float loopEndU, f
     const size_t segments = loop ? n : n - 1;
     for (size_t s = 0; s < segments; ++s) {
         const size_t i = s, j = (s + 1) % n;
+        const float ui = pts[i].u;
         const float uj = (loop && j == 0) ? loopEndU : pts[j].u;
-        const Vertex2D a0{left[i], pts[i].color, {pts[i].u, vLeft}};
-        const Vertex2D a1{right[i], pts[i].color, {pts[i].u, vRight}};
-        const Vertex2D b0{left[j], pts[j].color, {uj, vLeft}};
-        const Vertex2D b1{right[j], pts[j].color, {uj, vRight}};
+        // A mitred corner lies ahead of or behind its point along the segment; taking u from
+        // where a corner stands along the segment keeps the picture square to it, where equal
+        // u across the mitre would shear it along the whole segment.
+        const Vec2 from = pts[i].position;
+        const Vec2 along = pts[j].position - from;
+        const float perLength = (uj - ui) / along.SqrLength();
+        auto u = [&](Vec2 corner) { return ui + Vec2::Dot(corner - from, along) * perLength; };
+        const Vertex2D a0{left[i], pts[i].color, {u(left[i]), vLeft}};
+        const Vertex2D a1{right[i], pts[i].color, {u(right[i]), vRight}};
+        const Vertex2D b0{left[j], pts[j].color, {u(left[j]), vLeft}};
+        const Vertex2D b1{right[j], pts[j].color, {u(right[j]), vRight}};
         AppendSegment(a0, a1, b0, b1, wrapped, uvMin, uvMax, vertices, indices);
     }
 }

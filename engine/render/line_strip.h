@@ -20,6 +20,8 @@ struct StripPoint {
 
 /// Appends a strip through `points` with mitred joins (sharp corners are cut off at twice the
 /// width); `loop` joins the last point back to the first, whose u there is `loopEndU`.
+/// Along each segment u follows the distance along it, square across the strip, so a picture
+/// meets itself mirrored at a mitre as in a picture frame.
 /// Across the strip v runs from `vLeft` (left of the direction of travel) to `vRight`.
 /// With `wrapped`, picture coordinates beyond 0..1 repeat the part uvMin..uvMax of the picture.
 /// Points closer together than a millionth of a unit count as one.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/template_error.h"
+#include "engine/render/line_strip.h"
 #include "engine/render/spline.h"
 #include "engine/render/spline_shape.h"
 #include "render_test_support.h"
@@ -151,6 +152,23 @@ TEST(SplineShapeTest, AnOpenShapesStripOutlineIsAsThickAsEachPointsHeight) {
     }
     open.spline().SetOpenEnded(false);
     EXPECT_TRUE(open.stripOutline().empty()) << "a closed shape's collider follows its outline";
+}
+
+TEST(LineStripTest, PicturesRunSquareAlongEachSegmentPastItsMitredCorners) {
+    // An L of two unit-wide segments, u counting distance: along the first u is x, along the
+    // second 4 + y, at inner and outer corners alike (no shear across the strip).
+    const std::vector<StripPoint> points{{{0, 0}, 1, Color::White(), 0},
+                                         {{4, 0}, 1, Color::White(), 4},
+                                         {{4, 4}, 1, Color::White(), 8}};
+    std::vector<Vertex2D> vertices;
+    std::vector<int> indices;
+    AppendStrip(points, false, 0, 0, 1, false, {0, 0}, {1, 1}, vertices, indices);
+    ASSERT_EQ(vertices.size(), 8u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(vertices[k].uv.x, vertices[k].position.x, 1e-5f) << k;
+    for (size_t k = 4; k < 8; ++k)
+        EXPECT_NEAR(vertices[k].uv.x, 4 + vertices[k].position.y, 1e-5f) << k;
+    EXPECT_NEAR(vertices[2].position.x, 4.5f, 1e-5f) << "the outer corner reaches past the point";
 }
 
 TEST(SplineShapeTest, BadPointsNameThePointInTheError) {
