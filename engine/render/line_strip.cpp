@@ -19,13 +19,9 @@ void AppendSegment(const Vertex2D& a0, const Vertex2D& a1, const Vertex2D& b0, c
         AppendQuad(a0, b0, b1, a1, vertices, indices);
     }
 }
-}  // namespace
 
-void AppendStrip(std::span<const StripPoint> input, bool loop, float loopEndU, float vLeft,
-                 float vRight, bool wrapped, Vec2 uvMin, Vec2 uvMax,
-                 std::vector<Vertex2D>& vertices, std::vector<int>& indices) {
-    // Drop repeated points: they have no direction.
-    thread_local std::vector<StripPoint> pts;
+// Drops repeated points: they have no direction. Says whether the strip still loops.
+bool Distinct(std::span<const StripPoint> input, bool loop, std::vector<StripPoint>& pts) {
     pts.clear();
     for (const StripPoint& p : input)
         if (pts.empty() || (p.position - pts.back().position).SqrLength() > 1e-12f)
@@ -33,12 +29,13 @@ void AppendStrip(std::span<const StripPoint> input, bool loop, float loopEndU, f
     if (loop && pts.size() > 2 &&
         (pts.front().position - pts.back().position).SqrLength() <= 1e-12f)
         pts.pop_back();
-    const size_t n = pts.size();
-    if (n < 2)
-        return;
-    loop = loop && n > 2;
+    return loop && pts.size() > 2;
+}
 
-    thread_local std::vector<Vec2> left, right;
+// Mitred corners of distinct points.
+void Sides(const std::vector<StripPoint>& pts, bool loop, std::vector<Vec2>& left,
+           std::vector<Vec2>& right) {
+    const size_t n = pts.size();
     left.resize(n);
     right.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -57,14 +54,46 @@ void AppendStrip(std::span<const StripPoint> input, bool loop, float loopEndU, f
         left[i] = p + off;
         right[i] = p - off;
     }
+}
+
+}  // namespace
+
+void StripSides(std::span<const StripPoint> input, bool loop, std::vector<Vec2>& left,
+                std::vector<Vec2>& right) {
+    std::vector<StripPoint> pts;
+    loop = Distinct(input, loop, pts);
+    left.clear();
+    right.clear();
+    if (pts.size() >= 2)
+        Sides(pts, loop, left, right);
+}
+
+void AppendStrip(std::span<const StripPoint> input, bool loop, float loopEndU, float vLeft,
+                 float vRight, bool wrapped, Vec2 uvMin, Vec2 uvMax,
+                 std::vector<Vertex2D>& vertices, std::vector<int>& indices) {
+    thread_local std::vector<StripPoint> pts;
+    loop = Distinct(input, loop, pts);
+    const size_t n = pts.size();
+    if (n < 2)
+        return;
+    thread_local std::vector<Vec2> left, right;
+    Sides(pts, loop, left, right);
     const size_t segments = loop ? n : n - 1;
     for (size_t s = 0; s < segments; ++s) {
         const size_t i = s, j = (s + 1) % n;
+        const float ui = pts[i].u;
         const float uj = (loop && j == 0) ? loopEndU : pts[j].u;
-        const Vertex2D a0{left[i], pts[i].color, {pts[i].u, vLeft}};
-        const Vertex2D a1{right[i], pts[i].color, {pts[i].u, vRight}};
-        const Vertex2D b0{left[j], pts[j].color, {uj, vLeft}};
-        const Vertex2D b1{right[j], pts[j].color, {uj, vRight}};
+        // A mitred corner lies ahead of or behind its point along the segment; taking u from
+        // where a corner stands along the segment keeps the picture square to it, where equal
+        // u across the mitre would shear it along the whole segment.
+        const Vec2 from = pts[i].position;
+        const Vec2 along = pts[j].position - from;
+        const float perLength = (uj - ui) / along.SqrLength();
+        auto u = [&](Vec2 corner) { return ui + Vec2::Dot(corner - from, along) * perLength; };
+        const Vertex2D a0{left[i], pts[i].color, {u(left[i]), vLeft}};
+        const Vertex2D a1{right[i], pts[i].color, {u(right[i]), vRight}};
+        const Vertex2D b0{left[j], pts[j].color, {u(left[j]), vLeft}};
+        const Vertex2D b1{right[j], pts[j].color, {u(right[j]), vRight}};
         AppendSegment(a0, a1, b0, b1, wrapped, uvMin, uvMax, vertices, indices);
     }
 }

@@ -39,6 +39,11 @@ const std::vector<Vec2>& SplineShape::outline() {
     return outline_;
 }
 
+const std::vector<Vec2>& SplineShape::stripOutline() {
+    EnsureBuilt();
+    return stripOutline_;
+}
+
 std::vector<Vec2> SplineShape::WorldOutline() {
     EnsureBuilt();
     std::vector<Vec2> out;
@@ -54,6 +59,7 @@ void SplineShape::RebuildMesh() {
     ++geometryVersion_;
     outline_.clear();
     heights_.clear();
+    stripOutline_.clear();
     fill_.clear();
     fillIndices_.clear();
     border_.clear();
@@ -103,6 +109,11 @@ void SplineShape::RebuildMesh() {
         const float vLeft = (!open && ccw) ? 1.f : 0.f;
         AppendStrip(strip, !open, loopEnd, vLeft, 1 - vLeft, borderTexture_ != nullptr, {0, 0},
                     {1, 1}, border_, borderIndices_);
+        if (open) {
+            std::vector<Vec2> right;
+            StripSides(strip, false, stripOutline_, right);
+            stripOutline_.insert(stripOutline_.end(), right.rbegin(), right.rend());
+        }
     }
 }
 

@@ -15,8 +15,8 @@ class Picture;
 
 /// Terrain drawn from a spline. An open spline draws a thick strip along the curve; a closed
 /// one a filled polygon (concave outlines are fine) with a border strip along its outline.
-/// Strip width at a point is borderWidth × the point's height. The sampled outline, in the
-/// object's space, is what a polygon (closed) or edge (open) collider should follow.
+/// Strip width at a point is borderWidth × the point's height. A closed shape's collider
+/// follows the sampled outline; an open one's the outline of its drawn strip.
 /// Fields: "open" (bool), "points" ([{"position": [x, y], "left": [x, y], "right": [x, y],
 /// "height": 1, "mode": "Linear" | "Continuous" | "Broken" | 0..2}, …]), "detail" (pieces
 /// per curved segment, default 16), "fillColor", "fillTexture" (asset), "fillTileSize"
@@ -39,6 +39,11 @@ public:
     /// The sampled curve in the object's space (rebuilt first when the spline changed).
     const std::vector<Vec2>& outline();
     std::vector<Vec2> WorldOutline();
+    /// An open shape's drawn strip as a closed outline in the object's space: the corners on
+    /// the left of the curve from its start, then those on the right back from its end, so
+    /// corners i and size − 1 − i stand across the strip from each other. Empty for a closed
+    /// shape or one without a border.
+    const std::vector<Vec2>& stripOutline();
     /// Grows with every rebuild, for whoever bakes a collider from the outline.
     uint32_t geometryVersion() const { return geometryVersion_; }
     /// False when a closed outline crosses itself and has no fill.
@@ -75,6 +80,7 @@ private:
     bool filled_ = false;
     std::vector<Vec2> outline_;
     std::vector<float> heights_;
+    std::vector<Vec2> stripOutline_;
     std::vector<Vertex2D> fill_;  ///< local space
     std::vector<int> fillIndices_;
     std::vector<Vertex2D> border_;

@@ -25,16 +25,9 @@
 void Balloon::Start() {
     if (auto* force = gameObject().GetComponent<engine::ConstantForce2D>())
         force->SetForce({0, kLift});
-    if (const CharacterSkinData* row = Projectile::CostumeRow(); row && !row->Balloon.empty()) {
-        if (auto* picture = gameObject().GetComponentInChildren<engine::SpriteRenderer>()) {
-            try {
-                picture->SetSprite(row->Balloon);
-            } catch (const std::exception& e) {
-                engine::LogError("content error: costume " + std::to_string(row->ID) +
-                                 " balloon \"" + row->Balloon.ToString() + "\": " + e.what());
-            }
-        }
-    }
+    if (const CharacterSkinData* row = Projectile::CostumeRow())
+        if (auto* picture = gameObject().GetComponentInChildren<engine::SpriteRenderer>())
+            Projectile::ShowCostumePicture(*picture, row->Balloon, *row);
     transform().SetLocalScale({0, 0, 0});
     engine::TweenScale(transform(), 1.0f, kGrowTime).SetEase(engine::Ease::OutBounce);
 }

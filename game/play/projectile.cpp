@@ -25,15 +25,24 @@ void Projectile::Awake() {
     // Children switch on after the root's creation hooks, so look past the active flag.
     engine::SpriteRenderer* picture =
         gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
-    if (!picture ||
-        (projectileTypes == ProjectileTypes::Knife ? row->Knife : row->BalloonBall).empty())
+    if (!picture)
         return;
     const engine::AssetRef& ref =
         projectileTypes == ProjectileTypes::Knife ? row->Knife : row->BalloonBall;
+    ShowCostumePicture(*picture, ref, *row);
+}
+
+void Projectile::ShowCostumePicture(engine::SpriteRenderer& picture, const engine::AssetRef& ref,
+                                    const CharacterSkinData& row) {
+    // The costume decides, an empty slot included: the template's art is never shown in it.
+    if (ref.empty()) {
+        picture.SetSprite(std::shared_ptr<const engine::Sprite>());
+        return;
+    }
     try {
-        picture->SetSprite(ref);
+        picture.SetSprite(ref);
     } catch (const std::exception& e) {
-        engine::LogError("content error: costume " + std::to_string(row->ID) + " picture \"" +
+        engine::LogError("content error: costume " + std::to_string(row.ID) + " picture \"" +
                          ref.ToString() + "\": " + e.what());
     }
 }

@@ -9,7 +9,9 @@
 
 namespace engine {
 class Rigidbody2D;
-}
+class SpriteRenderer;
+struct AssetRef;
+}  // namespace engine
 struct CharacterSkinData;
 
 /// What the thrower throws.
@@ -21,7 +23,7 @@ constexpr auto EnumNames(ProjectileTypes) {
 }
 
 /// Base of the thrown things. When created it shows the worn costume's knife or balloon-ball
-/// picture on its first sprite renderer.
+/// picture on its first sprite renderer (none when the costume has none).
 /// Template fields: "rigidbody" (path of the object with the body), "projectileTypes"
 /// ("Knife" | "Balloon" or 1 | 0).
 class Projectile : public engine::Component {
@@ -34,6 +36,10 @@ public:
     /// The row of the worn costume (the row at position PlayerManager.Costume), or null when
     /// the costume table or the save cannot say; the reason is logged.
     static const CharacterSkinData* CostumeRow();
+    /// Shows the costume's picture `ref` (one of `row`'s) on `picture`, or no picture when
+    /// the row leaves that slot empty; a picture that cannot be loaded is logged.
+    static void ShowCostumePicture(engine::SpriteRenderer& picture, const engine::AssetRef& ref,
+                                   const CharacterSkinData& row);
 
     void Awake() override;
     void Deserialize(engine::FieldReader& fields) override;

@@ -1,7 +1,9 @@
 #include "game/stage/ground.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +63,55 @@ private:
 
 nlohmann::json VectorJson(engine::Vec2 v) {
     return engine::ToJsonValue(JVector2(v));
+}
+
+bool Convex(const std::vector<engine::Vec2>& polygon) {
+    int sign = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const engine::Vec2 a = polygon[i];
+        const engine::Vec2 b = polygon[(i + 1) % polygon.size()];
+        const engine::Vec2 c = polygon[(i + 2) % polygon.size()];
+        const float turn = engine::Vec2::Cross(b - a, c - b);
+        if (std::fabs(turn) < 1e-7f)
+            continue;
+        const int s = turn > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
+// Cuts a drawn strip (left side forward, right side back) across, between corners that face
+// each other, into pieces of consecutive quads that stay convex and within the solver's eight
+// corners; the pieces cover exactly what is drawn. A quad that folds on a tight bend is left
+// to the collider's own decomposition.
+std::vector<std::vector<engine::Vec2>> StripPieces(const std::vector<engine::Vec2>& strip) {
+    constexpr size_t kMaxQuads = 3;  // 4 corners on each side
+    const size_t n = strip.size() / 2;
+    auto piece = [&](size_t from, size_t to) {
+        std::vector<engine::Vec2> p;
+        for (size_t i = from; i <= to; ++i)
+            p.push_back(strip[i]);
+        for (size_t i = to + 1; i-- > from;)
+            p.push_back(strip[2 * n - 1 - i]);
+        return p;
+    };
+    std::vector<std::vector<engine::Vec2>> pieces;
+    for (size_t from = 0; from + 1 < n;) {
+        size_t to = from + 1;
+        std::vector<engine::Vec2> best = piece(from, to);
+        while (to + 1 < n && to + 1 - from <= kMaxQuads) {
+            std::vector<engine::Vec2> longer = piece(from, to + 1);
+            if (!Convex(longer))
+                break;
+            best = std::move(longer);
+            ++to;
+        }
+        pieces.push_back(std::move(best));
+        from = to;
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -134,25 +185,32 @@ void Ground::SetValues(const engine::JsonValues& values) {
 void Ground::BakeCollider() {
     engine::SplineShape& s = Shape();
     engine::GameObject& holder = s.gameObject();
-    const std::vector<engine::Vec2>& outline = s.outline();
-    if (s.spline().isOpenEnded()) {
+    const bool open = s.spline().isOpenEnded();
+    const std::vector<engine::Vec2>& strip = s.stripOutline();
+    if (open && strip.size() < 4) {
+        // No strip is drawn (no border width): the bare line still stands.
         if (auto* polygon = holder.GetComponent<engine::PolygonCollider2D>())
             engine::Destroy(*polygon);
         auto* edge = holder.GetComponent<engine::EdgeCollider2D>();
         if (!edge)
             edge = &holder.AddComponent<engine::EdgeCollider2D>();
-        // The open strip is drawn borderWidth wide around the curve; feet sink into its
-        // upper half as they do into the rim of a closed ground.
-        edge->SetEdgeRadius(0.25f * s.borderWidth());
-        edge->SetPoints(outline);
-    } else {
-        if (auto* edge = holder.GetComponent<engine::EdgeCollider2D>())
-            engine::Destroy(*edge);
-        auto* polygon = holder.GetComponent<engine::PolygonCollider2D>();
-        if (!polygon)
-            polygon = &holder.AddComponent<engine::PolygonCollider2D>();
-        polygon->SetPoints(outline);
+        edge->SetPoints(s.outline());
+        return;
     }
+    if (auto* edge = holder.GetComponent<engine::EdgeCollider2D>())
+        engine::Destroy(*edge);
+    auto* polygon = holder.GetComponent<engine::PolygonCollider2D>();
+    if (!polygon)
+        polygon = &holder.AddComponent<engine::PolygonCollider2D>();
+    if (!open) {
+        polygon->SetPoints(s.outline());
+        return;
+    }
+    // The open strip is as thick as it is drawn at every point (border width × height).
+    const std::vector<std::vector<engine::Vec2>> pieces = StripPieces(strip);
+    polygon->SetPathCount(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        polygon->SetPath(i, pieces[i]);
 }
 
 engine::JsonValues Ground::GetValues() const {

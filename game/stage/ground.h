@@ -8,8 +8,9 @@ class SplineShape;
 }
 
 /// Terrain whose outline comes from the map: the entry's "Open" and "Points" become the
-/// spline of the shape component, which draws it, and a collider baked from the drawn
-/// outline (a polygon for a closed outline, an edge chain for an open one) makes it solid.
+/// spline of the shape component, which draws it, and a polygon collider baked from what is
+/// drawn makes it solid: a closed outline's area, or an open outline's strip, as thick as
+/// it is drawn at every point.
 /// Template fields: "key", "shape" (path to the object holding the SplineShape; default
 /// this object).
 class Ground : public Entity {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/template_error.h"
+#include "engine/render/line_strip.h"
 #include "engine/render/spline.h"
 #include "engine/render/spline_shape.h"
 #include "render_test_support.h"
@@ -129,6 +130,45 @@ TEST(SplineShapeTest, ClosedShapeFillsAndOpenShapeDrawsAStrip) {
     open.spline().SetRightTangent(1, {0, 1});
     EXPECT_GT(open.outline().size(), 5u);
     EXPECT_GT(open.geometryVersion(), before);
+}
+
+TEST(SplineShapeTest, AnOpenShapesStripOutlineIsAsThickAsEachPointsHeight) {
+    rendertest::RenderWorld w;
+    const nlohmann::json points = nlohmann::json::array(
+        {{{"position", {0, 0}}, {"height", 1}}, {{"position", {4, 0}}, {"height", 3}}});
+    auto& open = *w.Build(nlohmann::json{{"name", "ledge"},
+                                         {"components", nlohmann::json::array({{
+                                                            {"type", "SplineShape"},
+                                                            {"open", true},
+                                                            {"borderWidth", 0.2},
+                                                            {"points", points},
+                                                        }})}})
+                      .GetComponent<SplineShape>();
+    const std::vector<Vec2> expected{{0, 0.1f}, {4, 0.3f}, {4, -0.3f}, {0, -0.1f}};
+    ASSERT_EQ(open.stripOutline().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(open.stripOutline()[i].x, expected[i].x, 1e-5f) << i;
+        EXPECT_NEAR(open.stripOutline()[i].y, expected[i].y, 1e-5f) << i;
+    }
+    open.spline().SetOpenEnded(false);
+    EXPECT_TRUE(open.stripOutline().empty()) << "a closed shape's collider follows its outline";
+}
+
+TEST(LineStripTest, PicturesRunSquareAlongEachSegmentPastItsMitredCorners) {
+    // An L of two unit-wide segments, u counting distance: along the first u is x, along the
+    // second 4 + y, at inner and outer corners alike (no shear across the strip).
+    const std::vector<StripPoint> points{{{0, 0}, 1, Color::White(), 0},
+                                         {{4, 0}, 1, Color::White(), 4},
+                                         {{4, 4}, 1, Color::White(), 8}};
+    std::vector<Vertex2D> vertices;
+    std::vector<int> indices;
+    AppendStrip(points, false, 0, 0, 1, false, {0, 0}, {1, 1}, vertices, indices);
+    ASSERT_EQ(vertices.size(), 8u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(vertices[k].uv.x, vertices[k].position.x, 1e-5f) << k;
+    for (size_t k = 4; k < 8; ++k)
+        EXPECT_NEAR(vertices[k].uv.x, 4 + vertices[k].position.y, 1e-5f) << k;
+    EXPECT_NEAR(vertices[2].position.x, 4.5f, 1e-5f) << "the outer corner reaches past the point";
 }
 
 TEST(SplineShapeTest, BadPointsNameThePointInTheError) {

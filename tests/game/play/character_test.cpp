@@ -1,14 +1,17 @@
 // The thrower of the real game scene: the slingshot drag, the throw and its release, the
 // costume, the head and death.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/content/character_skin_data.h"
 #include "game/play/aiming_point.h"
 #include "game/play/balloon_ball.h"
 #include "game/play/knife.h"
@@ -208,6 +211,50 @@ TEST_F(CharacterTest, WearsTheCostumeAndTurnsItsHeadPictures) {
     // Two passes over the pictures in 3 s.
     EXPECT_GE(seen.size(), 2 * row.Heads.size());
     EXPECT_LE(seen.size(), 2 * row.Heads.size() + 1);
+}
+
+TEST_F(CharacterTest, EmptyCostumeSlotsShowNoPictureNotTheTemplatesArt) {
+    // The templates draw the first costume's art; a row that leaves a slot empty shows none.
+    auto skins = std::make_shared<CharacterSkinDataContainer>(
+        *ModelManager::Instance().CharacterSkinDataContainer());
+    CharacterSkinData& row = skins->ListItem.at(PlayerManager::Instance().Costume());
+    row.Heads.clear();
+    row.Body = {};
+    row.Knife = {};
+    row.BalloonBall = {};
+    row.Balloon = {};
+    row.Front = {AssetRef{}};
+    ModelManager::Instance().SetCharacterSkinDataContainer(skins);
+
+    GameManager& game = EnterPlaying(5);  // two knives, one balloon
+    Character& c = Thrower(game);
+    Frames(3);  // past a head frame
+    EXPECT_FALSE(c.headRenderer->sprite());
+    EXPECT_FALSE(c.bodyRenderer->sprite());
+    EXPECT_TRUE(c.leftHandRenderer->sprite()) << "a filled slot still shows the row's picture";
+    ASSERT_EQ(c.front->childCount(), 1u);
+    EXPECT_FALSE(c.front->child(0).GetComponent<SpriteRenderer>()->sprite());
+    EXPECT_FALSE(c.handItem->sprite()) << "the held knife";
+
+    Drag(Pixel(900, 500), Pixel(600, 640));
+    Frames(4);
+    auto knives = rt.scenes().FindObjectsOfType<Knife>();
+    ASSERT_EQ(knives.size(), 1u);
+    EXPECT_FALSE(knives[0]->gameObject().GetComponentInChildren<SpriteRenderer>(true)->sprite());
+
+    Screen(game).OnBalloon();
+    EXPECT_FALSE(c.handItem->sprite()) << "the held balloon ball";
+    Drag(Pixel(900, 500), Pixel(600, 640));
+    Frames(4);
+    auto balls = rt.scenes().FindObjectsOfType<BalloonBall>();
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_FALSE(balls[0]->gameObject().GetComponentInChildren<SpriteRenderer>(true)->sprite());
+
+    GameObject& balloon =
+        Instantiate(*rt.LoadTemplate(AssetRef::Parse("game:prefabs/projectiles/Balloon.json")),
+                    Vec3{0, 3, 0}, 0);
+    Frames(1);
+    EXPECT_FALSE(balloon.GetComponentInChildren<SpriteRenderer>(true)->sprite());
 }
 
 TEST_F(CharacterTest, LeavingThePlayAreaKillsOnceAndFailsTheStageThreeSecondsLater) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/convex_decomposition.h"
 #include "engine/physics/edge_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -77,26 +81,38 @@ TEST_F(GroundTest, TangentModesReadByNameOrNumberAndExportByName) {
     EXPECT_EQ(out.at("Open"), true);
 }
 
-TEST_F(GroundTest, OpenOutlinesGetAnEdgeAndClosedOnesAPolygonAlongTheDrawnOutline) {
+TEST_F(GroundTest, CollidersCoverWhatIsDrawnOpenOrClosed) {
     const nlohmann::json points = {Point(-2, 0), Point(0, 1), Point(2, 0)};
     Ground& open = MakeGround(true, points);
-    auto* edge = open.gameObject().GetComponent<engine::EdgeCollider2D>();
-    ASSERT_NE(edge, nullptr);
-    EXPECT_EQ(open.gameObject().GetComponent<engine::PolygonCollider2D>(), nullptr);
-    EXPECT_EQ(edge->points(), open.shape->outline());
-    EXPECT_FALSE(open.shape->outline().empty());
+    EXPECT_EQ(open.gameObject().GetComponent<engine::EdgeCollider2D>(), nullptr);
+    auto* strip = open.gameObject().GetComponent<engine::PolygonCollider2D>();
+    ASSERT_NE(strip, nullptr);
+    // The pieces are cut from the drawn strip's outline and together cover all of it.
+    const std::vector<engine::Vec2>& drawn = open.shape->stripOutline();
+    ASSERT_GE(drawn.size(), 6u);
+    float covered = 0;
+    for (size_t i = 0; i < strip->pathCount(); ++i) {
+        for (engine::Vec2 p : strip->GetPath(i))
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), p), drawn.end());
+        covered += std::fabs(engine::SignedArea2(strip->GetPath(i)));
+    }
+    EXPECT_NEAR(covered, std::fabs(engine::SignedArea2(drawn)), 1e-4f);
 
     Ground& closed = MakeGround(false, points);
     auto* polygon = closed.gameObject().GetComponent<engine::PolygonCollider2D>();
     ASSERT_NE(polygon, nullptr);
-    EXPECT_EQ(closed.gameObject().GetComponent<engine::EdgeCollider2D>(), nullptr);
+    EXPECT_EQ(polygon->pathCount(), 1u);
     EXPECT_EQ(polygon->points(), closed.shape->outline());
+    EXPECT_TRUE(closed.shape->stripOutline().empty());
 
-    // The same ground made open again drops its polygon for an edge.
+    // Without a border an open ground draws nothing; its bare line still stands.
+    closed.shape->SetBorderWidth(0);
     closed.SetValues({{"Open", true}, {"Points", points}});
     Frames(1);
     EXPECT_EQ(closed.gameObject().GetComponent<engine::PolygonCollider2D>(), nullptr);
-    EXPECT_NE(closed.gameObject().GetComponent<engine::EdgeCollider2D>(), nullptr);
+    auto* edge = closed.gameObject().GetComponent<engine::EdgeCollider2D>();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->points(), closed.shape->outline());
 }
 
 TEST_F(GroundTest, ACrateComesToRestOnTheOutline) {

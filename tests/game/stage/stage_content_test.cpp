@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/asset_source.h"
 #include "engine/core/game_object.h"
@@ -12,12 +13,15 @@
 #include "engine/core/template.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_components.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/sorting_group.h"
+#include "engine/render/spline_shape.h"
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
 #include "game/stage/entity.h"
+#include "game/stage/ground.h"
 #include "game/stage/map_reader.h"
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
@@ -109,4 +113,37 @@ TEST_F(StageContentTest, AFixtureMapWithAnUnknownTemplateIsRefused) {
     EXPECT_THROW(generator.MapGenerator(ParseMapData(*engine::ReadFileBytes(path), path), path),
                  MapError);
     EXPECT_TRUE(rt.scenes().FindObjectsOfType<Entity>(true).empty());
+}
+
+TEST_F(StageContentTest, CratesRestOnTheDrawnTopOfAnOpenLedgeAtEachOfItsThicknesses) {
+    // A flat ledge one unit thick on the left and two and a half on the right, a crate on each.
+    const std::string path =
+        GRAVEWICK_SOURCE_DIR "/tests/game/stage/fixtures/open_ledge_two_heights.json";
+    StageGenerator& generator = Generator();
+    const MapData map = ParseMapData(*engine::ReadFileBytes(path), path);
+    generator.MapGenerator(map, path);
+    Ground* ledge = nullptr;
+    std::vector<engine::GameObject*> crates;
+    for (const auto& e : generator.entities) {
+        if (e->key == "Ground_Ledge")
+            ledge = dynamic_cast<Ground*>(e.get());
+        if (e->key == "Crate_Wood")
+            crates.push_back(&e->gameObject());
+    }
+    ASSERT_NE(ledge, nullptr);
+    ASSERT_EQ(crates.size(), 2u);
+    for (int i = 0; i < 90; ++i)
+        rt.Frame(1.0 / 30);
+
+    const engine::Spline& spline = ledge->shape->spline();
+    const float groundY = ledge->transform().position().y + spline.GetPosition(0).y;
+    const float crateHalf = 0.48f;  // Crate_Wood's box is 0.96 high
+    for (engine::GameObject* crate : crates) {
+        const engine::Vec3 at = crate->transform().position();
+        const int point = at.x < 0 ? 0 : spline.GetPointCount() - 1;
+        SCOPED_TRACE("crate at x " + std::to_string(at.x));
+        const float top = groundY + 0.5f * ledge->shape->borderWidth() * spline.GetHeight(point);
+        EXPECT_NEAR(at.y - crateHalf, top, 0.03f);
+        EXPECT_NEAR(crate->GetComponent<engine::Rigidbody2D>()->velocity().y, 0.0f, 0.05f);
+    }
 }
