@@ -115,18 +115,45 @@ SDL_Vertex Blend(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
     return v;
 }
 
+// Pieces an edge of this screen length is cut into: from the edge alone, so both triangles
+// beside it agree.
+int EdgePieces(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const float length = std::sqrt(EdgeSquared(a, b));
+    return std::clamp(static_cast<int>(std::ceil(length / kMaxTexturedEdge)), 1, 16);
+}
+
+bool Before(const SDL_Vertex& a, const SDL_Vertex& b) {
+    if (a.position.x != b.position.x)
+        return a.position.x < b.position.x;
+    if (a.position.y != b.position.y)
+        return a.position.y < b.position.y;
+    if (a.tex_coord.x != b.tex_coord.x)
+        return a.tex_coord.x < b.tex_coord.x;
+    return a.tex_coord.y < b.tex_coord.y;
+}
+
+// The point m/k of the way along an edge, computed from the edge's ends in one fixed order, so
+// the triangles on either side get it bit for bit the same.
+SDL_Vertex EdgePoint(const SDL_Vertex& a, const SDL_Vertex& b, int m, int k) {
+    if (Before(b, a))
+        return EdgePoint(b, a, k - m, k);
+    const float w = static_cast<float>(m) / static_cast<float>(k);
+    return Blend(a, b, b, 1.f - w, w, 0.f);
+}
+
 // Cuts every triangle whose longest edge exceeds the limit into an n × n grid of smaller ones
 // (n from that edge), appending the new corners to `vertices` and every triangle to `out`.
-// Two triangles that share an edge of the same length cut it at the same points.
+// The corners on an edge are moved to that edge's own cut points (which depend on the edge
+// alone), so a neighbour cut into a coarser or finer grid meets it without a T-junction; the
+// grid triangles this flattens onto the edge draw nothing.
 void SplitLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> indices,
                          std::vector<int>& out, std::vector<int>& grid) {
     out.clear();
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
-        const float longest = std::sqrt(std::max({EdgeSquared(vertices[ia], vertices[ib]),
-                                                  EdgeSquared(vertices[ib], vertices[ic]),
-                                                  EdgeSquared(vertices[ic], vertices[ia])}));
-        const int n = std::clamp(static_cast<int>(std::ceil(longest / kMaxTexturedEdge)), 1, 16);
+        const SDL_Vertex a = vertices[ia], b = vertices[ib], c = vertices[ic];
+        const int kab = EdgePieces(a, b), kbc = EdgePieces(b, c), kca = EdgePieces(c, a);
+        const int n = std::max({kab, kbc, kca});
         if (n == 1) {
             out.insert(out.end(), {ia, ib, ic});
             continue;
@@ -135,7 +162,12 @@ void SplitLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int>
         grid.clear();
         auto at = [&](int i, int j) { return grid[static_cast<size_t>(i * (n + 1) + j)]; };
         grid.resize(static_cast<size_t>((n + 1) * (n + 1)), -1);
-        const SDL_Vertex a = vertices[ia], b = vertices[ib], c = vertices[ic];
+        // The cut point nearest to step s of n on an edge cut into k pieces.
+        auto snap = [n](int s, int k) { return (s * k * 2 + n) / (2 * n); };
+        auto add = [&](const SDL_Vertex& v) {
+            vertices.push_back(v);
+            return static_cast<int>(vertices.size()) - 1;
+        };
         for (int i = 0; i <= n; ++i) {
             for (int j = 0; i + j <= n; ++j) {
                 int& slot = grid[static_cast<size_t>(i * (n + 1) + j)];
@@ -145,12 +177,19 @@ void SplitLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int>
                     slot = ib;
                 } else if (j == n) {
                     slot = ic;
+                } else if (j == 0) {
+                    const int m = snap(i, kab);
+                    slot = m == 0 ? ia : m == kab ? ib : add(EdgePoint(a, b, m, kab));
+                } else if (i == 0) {
+                    const int m = snap(j, kca);
+                    slot = m == 0 ? ia : m == kca ? ic : add(EdgePoint(c, a, kca - m, kca));
+                } else if (i + j == n) {
+                    const int m = snap(j, kbc);
+                    slot = m == 0 ? ib : m == kbc ? ic : add(EdgePoint(b, c, m, kbc));
                 } else {
                     const float fn = static_cast<float>(n);
-                    vertices.push_back(Blend(a, b, c, static_cast<float>(n - i - j) / fn,
-                                             static_cast<float>(i) / fn,
-                                             static_cast<float>(j) / fn));
-                    slot = static_cast<int>(vertices.size()) - 1;
+                    slot = add(Blend(a, b, c, static_cast<float>(n - i - j) / fn,
+                                     static_cast<float>(i) / fn, static_cast<float>(j) / fn));
                 }
             }
         }

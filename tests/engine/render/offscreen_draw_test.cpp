@@ -270,3 +270,29 @@ TEST(RenderDeviceTest, AFullScreenPictureDrawsWithoutATornDiagonal) {
     }
     EXPECT_EQ(wrong, 0);
 }
+
+TEST(RenderDeviceTest, NeighboursCutIntoDifferentGridsLeaveNoGapOnTheirSharedEdge) {
+    // A short triangle and a long one share a slanted edge; the long one is cut into a finer
+    // grid than its neighbour, and no background may show through on that edge.
+    constexpr int kW = 1920, kH = 1080;
+    std::vector<uint32_t> px(64 * 64, 0xFFFFFFFF);
+    auto picture = Picture::FromPixels(64, 64, px.data());
+    auto target = RenderDevice::CreateOffscreen(kW, kH);
+    RenderDevice& device = *target;
+    device.Clear(Color::FromHex(0x000000));
+    const Color white = Color::White();
+    const std::vector<Vertex2D> v = {{{200.3f, 100.7f}, white, {0, 0}},
+                                     {{400.9f, 1000.2f}, white, {0, 1}},
+                                     {{10.f, 550.f}, white, {1, 0}},
+                                     {{1900.f, 560.f}, white, {1, 1}}};
+    const std::vector<int> indices = {0, 1, 2, 1, 0, 3};
+    device.DrawTriangles(picture.get(), v, indices);
+    int dark = 0;
+    for (int y = 110; y < 990; ++y) {
+        const float edge = 200.3f + (400.9f - 200.3f) * (y - 100.7f) / (1000.2f - 100.7f);
+        for (int dx = -3; dx <= 3; ++dx)
+            if (device.ReadPixel(static_cast<int>(edge) + dx, y).r < 0.5f)
+                ++dark;
+    }
+    EXPECT_EQ(dark, 0);
+}
