@@ -81,7 +81,7 @@ Result<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv,
     if (!padOk) {
         return Failure{"DES padding is wrong (wrong key or damaged data)"};
     }
-    out.resize(out.size() - pad);
+    out.erase(out.end() - pad, out.end());
     return out;
 }
 
