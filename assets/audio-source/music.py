@@ -192,7 +192,7 @@ class Song:
     def _tempo_track(self, end_beat):
         tempo = round(60_000_000 / self.bpm)
         events = [(0, b"\xff\x51\x03" + tempo.to_bytes(3, "big")),
-                  (0, b"\xff\x58\x04" + bytes([self.beats_per_bar, 2, 24, 8])),
+                  (0, b"\xff\x58\x04" + bytes([max(1, round(self.beats_per_bar)), 2, 24, 8])),
                   (round(end_beat * PPQ), b"\xff\x01\x04tail")]
         return _encode(events)
 

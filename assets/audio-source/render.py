@@ -136,19 +136,19 @@ def render_music(name):
         "lufs": lufs, "truePeak": peak}
 
 
-def trim_effect(samples):
-    """Starts at the first sound (a 1 ms fade-in from there), ends 20 ms after it falls
-    below -60 dB of its peak."""
+def trim_effect(samples, longest):
+    """Starts at the first sound (a 1 ms fade-in from there) and fades out over 60 ms once
+    it has fallen 46 dB below its peak."""
     peak = max(abs(x) for x in samples) or 1.0
     frames = len(samples) // 2
     level = [max(abs(samples[2 * i]), abs(samples[2 * i + 1])) for i in range(frames)]
     first = next(i for i in range(frames) if level[i] > peak * 0.01)
-    last = max(i for i in range(frames) if level[i] > peak * 0.001)
+    last = max(i for i in range(frames) if level[i] > peak * 0.005)
     first = max(0, first - 22)
-    end = min(frames, last + int(0.02 * RATE))
+    end = min(frames, last + int(0.06 * RATE), first + longest)
     out = samples[first * 2:end * 2]
     n = len(out) // 2
-    fade_in, fade_out = 44, min(int(0.02 * RATE), n // 2)
+    fade_in, fade_out = 44, min(int(0.06 * RATE), n // 2)
     for i in range(n):
         g = 1.0
         if i < fade_in:
@@ -163,7 +163,7 @@ def trim_effect(samples):
 def render_effect(name):
     import effects
     song = effects.EFFECTS[name]()
-    samples = trim_effect(synthesise(song.midi(4), 0.5))
+    samples = trim_effect(synthesise(song.midi(4), 0.5), round((song.seconds() + 0.2) * RATE))
     peak = max(abs(x) for x in samples)
     gain = 10 ** (EFFECT_PEAK_DB / 20) / peak
     rel = f"bundles/audio/sfx/{name}.ogg"
