@@ -12,7 +12,7 @@ def score():
     guitar = s.part("guitar", "nylon", 2, volume=92, pan=40, reverb=55)
     bass = s.part("bass", "acbass", 3, volume=100, pan=64, reverb=35)
     strings = s.part("strings", "slowstrings", 4, volume=74, pan=70, reverb=80)
-    glock = s.part("glockenspiel", "glockenspiel", 5, volume=62, pan=90, reverb=70)
+    glock = s.part("glockenspiel", "glockenspiel", 5, volume=100, pan=90, reverb=70)
     harp = s.part("harp", "harp", 6, volume=74, pan=96, reverb=60)
     drums = s.part("drums", KIT_STANDARD, 9, volume=76, pan=64, reverb=45)
 
@@ -30,9 +30,9 @@ def score():
     flute.phrase(s.bar(1), "C5:1 " + tune, velocity=80)
     flute.phrase(s.bar(33), "A5:1 F5:1 C5:1 | " + tune.split("|", 1)[1], velocity=84)
     glock.phrase(s.bar(33), transpose("A5:1 F5:1 C5:1 | " + tune.split("|", 1)[1], 12)
-                 .split("|")[0], velocity=60, beats_per_bar=3)
+                 .split("|")[0], velocity=80, beats_per_bar=3)
     glock.phrase(s.bar(41), transpose("C5:1 F5:1 A5:1 | C#6:1.5 Bb5:.5 A5:1 | D6:2 A5:1 | "
-                                      "Bb5:1 A5:1 G5:1", 12), velocity=56)
+                                      "Bb5:1 A5:1 G5:1", 12), velocity=76)
 
     oboe.phrase(s.bar(17),
                 "A4:1 D5:1 E5:1 | F5:2 E5:1 | D5:1.5 C5:.5 Bb4:1 | A4:1 C#5:1 E5:1 | "

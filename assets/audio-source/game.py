@@ -7,11 +7,11 @@ from music import Song, KIT_STANDARD, progression, pad, comp, bass_line, transpo
 
 def score():
     s = Song("Game", 138, 4, 48)
-    xylo = s.part("xylophone", "xylophone", 0, volume=96, pan=50, reverb=45)
-    marimba = s.part("marimba", "marimba", 1, volume=88, pan=78, reverb=40)
-    pizz = s.part("pizzicato", "pizzicato", 2, volume=96, pan=84, reverb=50)
-    tuba = s.part("tuba", "tuba", 3, volume=100, pan=60, reverb=30)
-    clarinet = s.part("clarinet", "clarinet", 4, volume=96, pan=44, reverb=50)
+    xylo = s.part("xylophone", "xylophone", 0, volume=127, pan=50, reverb=45)
+    marimba = s.part("marimba", "marimba", 1, volume=80, pan=78, reverb=40)
+    pizz = s.part("pizzicato", "pizzicato", 2, volume=76, pan=84, reverb=50)
+    tuba = s.part("tuba", "tuba", 3, volume=90, pan=60, reverb=30)
+    clarinet = s.part("clarinet", "clarinet", 4, volume=80, pan=44, reverb=50)
     organ = s.part("organ", "organ", 5, volume=54, pan=64, reverb=70)
     strings = s.part("strings", "strings", 6, volume=66, pan=70, reverb=70)
     bassoon = s.part("bassoon", "bassoon", 7, volume=84, pan=36, reverb=40)
@@ -39,8 +39,8 @@ def score():
             "G5:1 Bb5:.5 G5:.5 D5:1 G4:1 | "
             "Eb5:1 G5:.5 Eb5:.5 C5:1 r:1 | "
             "F#5:.5 G5:.5 A5:.5 Bb5:.5 C6:.5 Bb5:.5 A5:.5 F#5:.5 | ")
-    xylo.phrase(s.bar(1), tune + "G5:1! D5:1 G4:1 r:1", velocity=86, legato=0.8)
-    xylo.phrase(s.bar(33), tune + "G5:1! D5:1 F#5:1 A5:1", velocity=90, legato=0.8)
+    xylo.phrase(s.bar(1), tune + "G5:1! D5:1 G4:1 r:1", velocity=108, legato=0.8)
+    xylo.phrase(s.bar(33), tune + "G5:1! D5:1 F#5:1 A5:1", velocity=110, legato=0.8)
     marimba.phrase(s.bar(33), transpose(tune + "G5:1 D5:1 F#5:1 A5:1", -12), velocity=70,
                    legato=0.8)
 
@@ -56,7 +56,7 @@ def score():
     # Xylophone answers at the ends of the clarinet's phrases.
     for bar, text in ((20, "r:2 F5:.5_ G5:.5_ A5:.5_ C6:.5_"), (24, "r:2 D6:.5_ C6:.5_ Bb5:.5_ F5:.5_"),
                       (28, "r:2 G5:.5_ F5:.5_ D5:.5_ B4:.5_"), (32, "r:2 D6:.5_ A5:.5_ F#5:.5_ D5:.5_")):
-        xylo.phrase(s.bar(bar), text, velocity=80)
+        xylo.phrase(s.bar(bar), text, velocity=96)
     # The bassoon sneaks a low countermelody under the return of the march.
     bassoon.phrase(s.bar(41),
                    "G3:2 Bb3:2 | G3:2 Eb3:2 | C3:2 Eb3:2 | D3:2 F#3:2 | "

@@ -7,14 +7,14 @@ from music import Song, KIT_BRUSH, progression, pad, comp, arpeggio, bass_line, 
 
 def score():
     s = Song("Lobby", 92, 4, 40)
-    celesta = s.part("celesta", "celesta", 0, volume=100, pan=54, reverb=70)
+    celesta = s.part("celesta", "celesta", 0, volume=122, pan=54, reverb=70)
     harp = s.part("harp", "harp", 1, volume=84, pan=80, reverb=60)
     bass = s.part("bass", "acbass", 2, volume=104, pan=64, reverb=30)
-    clarinet = s.part("clarinet", "clarinet", 3, volume=92, pan=48, reverb=60)
+    clarinet = s.part("clarinet", "clarinet", 3, volume=84, pan=48, reverb=60)
     vibes = s.part("vibes", "vibraphone", 4, volume=76, pan=84, reverb=60)
     strings = s.part("strings", "slowstrings", 5, volume=70, pan=64, reverb=80)
-    flute = s.part("flute", "flute", 6, volume=78, pan=40, reverb=70)
-    drums = s.part("drums", KIT_BRUSH, 9, volume=88, pan=64, reverb=40)
+    flute = s.part("flute", "flute", 6, volume=90, pan=40, reverb=70)
+    drums = s.part("drums", KIT_BRUSH, 9, volume=100, pan=64, reverb=40)
     for p in (celesta, harp, bass, clarinet, vibes, flute):
         p.swing = 1 / 3
 

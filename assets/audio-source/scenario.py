@@ -7,14 +7,14 @@ from music import Song, KIT_BRUSH, progression, pad, arpeggio, bass_line
 
 def score():
     s = Song("Scenario", 76, 4, 32)
-    musicbox = s.part("musicbox", "musicbox", 0, volume=92, pan=56, reverb=80)
-    piano = s.part("piano", "piano", 1, volume=78, pan=72, reverb=70)
-    warm = s.part("pad", "warmpad", 2, volume=70, pan=64, reverb=80)
+    musicbox = s.part("musicbox", "musicbox", 0, volume=120, pan=56, reverb=80)
+    piano = s.part("piano", "piano", 1, volume=100, pan=72, reverb=70)
+    warm = s.part("pad", "warmpad", 2, volume=62, pan=64, reverb=80)
     cello = s.part("cello", "cello", 3, volume=84, pan=50, reverb=70)
     strings = s.part("strings", "slowstrings", 4, volume=86, pan=70, reverb=85)
     flute = s.part("flute", "flute", 5, volume=80, pan=40, reverb=80)
     harp = s.part("harp", "harp", 6, volume=70, pan=90, reverb=70)
-    drums = s.part("drums", KIT_BRUSH, 9, volume=70, pan=64, reverb=60)
+    drums = s.part("drums", KIT_BRUSH, 9, volume=95, pan=64, reverb=60)
 
     a1 = progression(s, 1, "Am | F | C | G | Am | F | Dm | E7")
     a2 = progression(s, 9, "Am | F | C | G | F | Dm | Esus4 | E7")
@@ -27,7 +27,7 @@ def score():
                     "B4:2 G#4:2 | "
                     "A4:1 C5:1 E5:2 | F5:1 A5:1 C6:2 | B5:1.5 A5:.5 G5:2 | D5:2 G5:2 | "
                     "A5:1.5 G5:.5 F5:1 C5:1 | D5:1 F5:1 A5:2 | A5:2 B5:2 | G#5:2 r:2",
-                    velocity=74)
+                    velocity=84)
     strings.phrase(s.bar(17),
                    "A5:2 C6:1 A5:1 | B5:2 G5:2 | G5:1.5 E5:.5 B4:2 | C5:1 E5:1 A5:2 | "
                    "F5:1.5 E5:.5 D5:1 F5:1 | G5:2 D5:2 | E5:1 G5:1 B5:2 | B5:1.5 A5:.5 G#5:2",
@@ -52,5 +52,5 @@ def score():
         rows = lift if bar > 16 else hush
         if bar % 8 == 0:
             rows = {**rows, "belltree": "x......."}
-        drums.pattern(s.bar(bar), 0.5, rows, velocity=50)
+        drums.pattern(s.bar(bar), 0.5, rows, velocity=62)
     return s
