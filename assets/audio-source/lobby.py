@@ -25,7 +25,7 @@ def score():
     a3 = progression(s, 33, "Dm | Bb | Gm6 | A7 | Dm | Bb | Gm A7 | Dm A7")
 
     theme = ("A4:1.5 D5:.5 F5:1 E5:.5 D5:.5 | F5:1.5 D5:.5 Bb4:2 | "
-             "G4:.5 Bb4:.5 D5:.5 E5:.5 F5:1 E5:1 | C#5:2 E5:1 A4:1 | "
+             "G4:.5 Bb4:.5 D5:.5 E5:.5 G5:1 E5:1 | C#5:2 E5:1 A4:1 | "
              "A4:1.5 D5:.5 F5:1 A5:1 | G5:.5 F5:.5 D5:1 Bb4:1 D5:1 | "
              "Bb4:1 D5:1 C#5:1 E5:1 |")
     celesta.phrase(s.bar(1), theme + " D5:3 r:1", velocity=82)
