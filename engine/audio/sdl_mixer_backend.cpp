@@ -155,6 +155,27 @@ void SdlMixerBackend::PlayEffect(const std::shared_ptr<const AudioClip>& clip) {
     Mix_Volume(channel, MixerLevel(effectVolume_, effectMute_));
 }
 
+std::vector<std::int16_t> SdlMixerBackend::DecodePcm(const AudioClip& clip, int& channels,
+                                                     std::string& error) const {
+    int rate = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+        error = "the audio device does not play 16-bit samples";
+        return {};
+    }
+    const std::string& bytes = clip.bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        error = "audio clip " + clip.ref().ToString() + " could not be decoded: " + Mix_GetError();
+        return {};
+    }
+    std::vector<std::int16_t> pcm(chunk->alen / sizeof(std::int16_t));
+    SDL_memcpy(pcm.data(), chunk->abuf, pcm.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    return pcm;
+}
+
 void SdlMixerBackend::SetEffectVolume(float volume) {
     effectVolume_ = volume;
     ApplyEffectVolume();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -31,6 +33,11 @@ public:
 
     /// Effect channels currently allocated in the mixer.
     int channelCount() const { return channels_; }
+
+    /// The clip decoded the way the mixer plays it: interleaved 16-bit samples at the
+    /// device's rate and channel count. Empty with the reason in `error` when it cannot be.
+    std::vector<std::int16_t> DecodePcm(const AudioClip& clip, int& channels,
+                                        std::string& error) const;
 
 private:
     struct Decoded;
