@@ -98,18 +98,19 @@ protected:
         o.AddComponent<Balloon>();
         return o;
     }
-    bool WasHit(Target target, GameObject& o, const Ref<GameObject>& ref) {
+    /// `hit` is the object the case acts on: the target, or for spikes the balloon.
+    bool WasHit(Target target, const Ref<GameObject>& hit) {
         switch (target) {
             case Target::Survivor:
-                return o.GetComponent<Survivor>()->IsDeath;
+                return hit && hit->GetComponent<Survivor>()->IsDeath;
             case Target::Zombie:
-                return o.GetComponent<Zombie>()->IsDeath;
+                return hit && hit->GetComponent<Zombie>()->IsDeath;
             case Target::Tank:
-                return !ref && Effects("LPG_Explosion").size() == 1;
+                return !hit && Effects("LPG_Explosion").size() == 1;
             case Target::Balloon:
-                return !ref && Effects("Balloon_Explosion").size() == 1;
+                return !hit && Effects("Balloon_Explosion").size() == 1;
             case Target::Spikes:
-                return !ref;  // here the hitter is the balloon
+                return !hit;
         }
         return false;
     }
@@ -130,18 +131,17 @@ TEST_P(ContactSidesTest, EachSideSeesTheContactAsGatheredWhicheverIsToldFirst) {
     Run(0.7);
     GameObject& hitter = hitterFirst ? first : second;
     GameObject& target = hitterFirst ? second : first;
+    const std::string hitterName = hitter.name();
     auto hitterRef = MakeRef(&hitter);
     auto targetRef = MakeRef(&target);
     Body(hitter).SetVelocity({c.speed, 0});
     Run(0.5);
 
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.front() == hitter.name(), hitterFirst) << told.front();
-    EXPECT_EQ(WasHit(c.target, c.target == Target::Spikes ? hitter : target,
-                     c.target == Target::Spikes ? hitterRef : targetRef),
-              c.hit);
+    EXPECT_EQ(told.front() == hitterName, hitterFirst) << told.front();
+    EXPECT_EQ(WasHit(c.target, c.target == Target::Spikes ? hitterRef : targetRef), c.hit);
     if (c.target != Target::Spikes && hitterRef) {
-        EXPECT_TRUE(hitter.GetComponent<Knife>()->isHave);  // it stuck, the case that matters
+        EXPECT_TRUE(hitterRef->GetComponent<Knife>()->isHave);  // it stuck: the case that matters
     }
 }
 
