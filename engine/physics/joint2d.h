@@ -15,8 +15,8 @@ struct JointRecord;
 
 /// Settings every joint shares.
 struct JointSettings {
-    Vec2 anchor;                               ///< in this object's space (m)
-    Vec2 connectedAnchor;                      ///< in the connected body's object's space (m);
+    Vec2 anchor;                               ///< in this body's frame (m, unscaled)
+    Vec2 connectedAnchor;                      ///< in the connected body's frame (m, unscaled);
                                                ///< a world point when there is none
     bool autoConfigureConnectedAnchor = true;  ///< place connectedAnchor on the anchor
     bool enableCollision = false;              ///< the two jointed bodies collide
@@ -25,8 +25,9 @@ struct JointSettings {
 /// Base of the joints. A joint ties the Rigidbody2D on its own object to `connectedBody`, or,
 /// with no connected body ever set, to a fixed world point. When either body is destroyed the
 /// joint is removed and holds nothing anywhere; setting a new connected body revives it.
-/// Changes take effect before the next physics step. Anchors are points in their objects'
-/// own space (scale included), taken when the joint is made.
+/// Changes take effect before the next physics step. Anchors are points in their bodies' own
+/// frames: the object's position and rotation, never its scale, so they mean the same at
+/// whatever scale the object has when the joint is made.
 ///
 /// Template fields shared by all joints: "connectedBody" (path of an object with a
 /// Rigidbody2D), "anchor" [x, y], "connectedAnchor" [x, y], "autoConfigureConnectedAnchor"

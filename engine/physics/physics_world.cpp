@@ -116,8 +116,10 @@ void PhysicsWorld::RemoveBody(BodyRecord* record) {
         return;
     w.RetireBody(*record);
     std::erase(w.order, record);
-    std::erase_if(w.bodies,
-                  [record](const std::unique_ptr<BodyRecord>& b) { return b.get() == record; });
+    // Contacts still to be delivered name the record: it goes once they are.
+    record->component = nullptr;
+    w.garbage = true;
+    w.CollectGarbage();
     if (!w.inStep)
         w.Deliver();
 }

@@ -7,48 +7,67 @@ namespace engine {
 
 namespace {
 
-using physics_detail::ColliderRecord;
+// The body of a side while it is still in the world, else null. A body that left the world
+// may already be freed (an immediate scene unload), and its object with it.
+Rigidbody2D* BodyOf(const ContactSide& side) {
+    return side.body ? side.body->component : nullptr;
+}
+
+GameObject& BodyObjectOf(const ContactSide& side, Collider2D& collider) {
+    return BodyOf(side) ? *side.bodyObject : collider.gameObject();
+}
 
 // The components of the collider's object, then those of its body's object when that is
-// another object, each while it is alive and active. A hook may free the objects outright
-// (an immediate scene unload): the collider's record notices, and delivery stops.
+// another object, each while it is alive and active. Both objects are those of the gathered
+// contact. A hook may free either collider outright (an immediate scene unload): the records
+// notice, and delivery stops.
 template <class F>
-void SendToSide(Collider2D& self, const ColliderRecord& rec, F&& call) {
-    GameObject* own = &self.gameObject();
-    GameObject* body = &self.bodyObject();
-    for (GameObject* o : {own, body == own ? nullptr : body}) {
-        if (!o)
-            continue;
-        for (size_t i = 0; rec.component && i < o->componentCount(); ++i) {
-            Component& c = o->componentAt(i);
+void SendToSide(const ContactSide& side, const ContactSide& other, F&& call) {
+    auto present = [&] { return side.collider->component && other.collider->component; };
+    auto sendTo = [&](GameObject& o) {
+        for (size_t i = 0; present() && i < o.componentCount(); ++i) {
+            Component& c = o.componentAt(i);
             if (c.alive() && c.isActiveAndEnabled())
                 call(c);
         }
-    }
+    };
+    if (!present())
+        return;
+    GameObject& own = side.collider->component->gameObject();
+    sendTo(own);
+    if (present() && BodyOf(side) && side.bodyObject != &own)
+        sendTo(*side.bodyObject);
 }
 
-void DeliverSide(const ContactEvent& e, Collider2D& self, const ColliderRecord& rec,
-                 Collider2D& other, bool selfIsA) {
-    if (!self.alive())
+void DeliverSide(const ContactEvent& e, const ContactSide& self, const ContactSide& other,
+                 bool selfIsA) {
+    Collider2D& mine = *self.collider->component;
+    Collider2D& theirs = *other.collider->component;
+    if (!mine.alive())
         return;
     if (e.trigger) {
-        SendToSide(self, rec, [&](Component& c) {
-            e.begin ? c.OnTriggerEnter2D(other) : c.OnTriggerExit2D(other);
+        SendToSide(self, other, [&](Component& c) {
+            e.begin ? c.OnTriggerEnter2D(theirs) : c.OnTriggerExit2D(theirs);
         });
         return;
     }
     Collision2D col;
-    col.collider = &self;
-    col.otherCollider = &other;
-    col.rigidbody = self.attachedRigidbody();
-    col.otherRigidbody = other.attachedRigidbody();
+    col.collider = &mine;
+    col.otherCollider = &theirs;
+    col.mass = self.mass;
+    col.otherMass = other.mass;
+    col.otherColliderObject = &theirs.gameObject();
     col.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
     col.contactCount = e.pointCount;
     // Box2D's normal points from A to B; each side sees it pointing towards itself.
     const Vec2 n = selfIsA ? -e.normal : e.normal;
     for (int i = 0; i < e.pointCount; ++i)
         col.contacts[static_cast<size_t>(i)] = {e.points[i], n, e.separations[i]};
-    SendToSide(self, rec, [&](Component& c) {
+    SendToSide(self, other, [&](Component& c) {
+        // Bodies as gathered, unless an earlier hook took one out of the world.
+        col.rigidbody = BodyOf(self);
+        col.otherRigidbody = BodyOf(other);
+        col.otherBodyGameObject = &BodyObjectOf(other, theirs);
         e.begin ? c.OnCollisionEnter2D(col) : c.OnCollisionExit2D(col);
     });
 }
@@ -71,13 +90,11 @@ void PhysicsWorld::Impl::Deliver() {
     while (!queue.empty()) {
         batch.swap(queue);
         for (const ContactEvent& e : batch) {
-            Collider2D* a = e.a->component;
-            Collider2D* b = e.b->component;
-            if (!a || !b)
+            if (!e.a.collider->component || !e.b.collider->component)
                 continue;
-            DeliverSide(e, *a, *e.a, *b, true);
-            if (e.a->component && e.b->component)
-                DeliverSide(e, *b, *e.b, *a, false);
+            DeliverSide(e, e.a, e.b, true);
+            if (e.a.collider->component && e.b.collider->component)
+                DeliverSide(e, e.b, e.a, false);
         }
         batch.clear();
     }

@@ -10,6 +10,7 @@
 namespace engine {
 
 using physics_detail::BodyRecord;
+using physics_detail::FromB2;
 using physics_detail::JointRecord;
 using physics_detail::kRadPerDeg;
 using physics_detail::ToB2;
@@ -46,18 +47,16 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
         rec.broken = true;
         return;
     }
-    // Anchors are points of each object's own space, scale included, read as the joint is
-    // made; without a connected body the connected anchor is a world point.
-    const Vec2 worldAnchor = j.gameObject().transform().TransformPoint(j.anchor());
-    const b2Vec2 worldA = ToB2(worldAnchor);
-    const b2Vec2 localA = bodyA->GetLocalPoint(worldA);
+    // Anchors are points of each body's own frame: its object's position and rotation, the
+    // object's scale left out, so a joint made while its object is scaled (or still at scale 0
+    // as it grows in) holds where its settings say. Without a connected body the connected
+    // anchor is a world point (the ground body sits at the origin, unturned).
+    const b2Vec2 localA = ToB2(j.anchor());
+    const b2Vec2 worldA = bodyA->GetWorldPoint(localA);
     if (j.autoConfigureConnectedAnchor())
-        j.StoreConfigured(other ? other->gameObject().transform().InverseTransformPoint(worldAnchor)
-                                : worldAnchor);
-    const Vec2 connected = j.settings().connectedAnchor;
-    const b2Vec2 worldB =
-        ToB2(other ? other->gameObject().transform().TransformPoint(connected) : connected);
-    const b2Vec2 localB = bodyB->GetLocalPoint(worldB);
+        j.StoreConfigured(FromB2(bodyB->GetLocalPoint(worldA)));
+    const b2Vec2 localB = ToB2(j.settings().connectedAnchor);
+    const b2Vec2 worldB = bodyB->GetWorldPoint(localB);
 
     b2Joint* made = nullptr;
     if (auto* hinge = dynamic_cast<HingeJoint2D*>(&j)) {

@@ -367,6 +367,8 @@ void PhysicsWorld::Impl::CollectGarbage() {
         return;
     std::erase_if(colliders,
                   [](const std::unique_ptr<ColliderRecord>& c) { return c->component == nullptr; });
+    std::erase_if(bodies,
+                  [](const std::unique_ptr<BodyRecord>& b) { return b->component == nullptr; });
     garbage = false;
 }
 

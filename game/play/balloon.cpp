@@ -54,12 +54,8 @@ void Balloon::Update() {
 }
 
 void Balloon::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    // A knife that sticks into the balloon in this same contact may already have handed its
-    // collider to the balloon's own body; a knife stuck in some other body does not pop it.
-    const engine::GameObject& body = collision.otherBodyObject();
-    const bool knife = body.CompareTag("Knife") ||
-                       (&body == &gameObject() && collision.otherObject().CompareTag("Knife"));
-    if (popped_ || !knife)
+    // A flying knife pops it; a knife stuck in some other body does not.
+    if (popped_ || !collision.otherBodyObject().CompareTag("Knife"))
         return;
     popped_ = true;
     const engine::Vec3 at = transform().position();

@@ -15,10 +15,9 @@
 void LPG::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (exploded_ || !gameObject().alive())
         return;
-    // A collider without a body never sets the tank off.
-    if (!collision.otherRigidbody)
-        return;
-    const float impact = collision.relativeVelocity.Length() * collision.otherRigidbody->mass();
+    // The mass is the one the other side touched with (0 without a body, which never sets
+    // the tank off), even when a knife gave its body up on this very contact.
+    const float impact = collision.relativeVelocity.Length() * collision.otherMass;
     if (impact < kImpactThreshold)
         return;
     Explode();

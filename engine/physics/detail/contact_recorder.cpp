@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/physics/rigidbody2d.h"
+
 namespace engine {
 
+using physics_detail::BodyRecord;
+using physics_detail::BodyRecordOf;
 using physics_detail::ColliderRecord;
 using physics_detail::FromB2;
 using physics_detail::JointRecord;
@@ -16,14 +20,26 @@ uint64_t PairKey(const ColliderRecord& a, const ColliderRecord& b) {
     return (lo << 32) | (hi & 0xffffffffu);
 }
 
+ContactSide SideOf(b2Fixture* f) {
+    ContactSide side;
+    side.collider = RecordOf(f);
+    BodyRecord* body = BodyRecordOf(f->GetBody());
+    if (body && body->component) {
+        side.body = body;
+        side.bodyObject = &body->component->gameObject();
+        side.mass = body->component->mass();
+    }
+    return side;
+}
+
 ContactEvent MakeEvent(b2Contact* c, bool begin) {
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();
     ContactEvent e;
     e.begin = begin;
     e.trigger = fa->IsSensor() || fb->IsSensor();
-    e.a = RecordOf(fa);
-    e.b = RecordOf(fb);
+    e.a = SideOf(fa);
+    e.b = SideOf(fb);
     e.relativeVelocity =
         FromB2(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
     if (begin && !e.trigger) {

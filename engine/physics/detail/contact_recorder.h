@@ -10,11 +10,23 @@
 
 namespace engine {
 
+class GameObject;
+
+/// One side of a contact as it stood when the contact was gathered. Both records outlive the
+/// delivery; a record's component reads null once the component has left the world, and the
+/// body object is only looked at while the body record still has its component.
+struct ContactSide {
+    physics_detail::ColliderRecord* collider = nullptr;
+    physics_detail::BodyRecord* body = nullptr;  ///< null for a collider without a body
+    GameObject* bodyObject = nullptr;            ///< the body's object, or null without one
+    float mass = 0;                              ///< the body's mass (kg), 0 without one
+};
+
 struct ContactEvent {
     bool begin = true;
     bool trigger = false;
-    physics_detail::ColliderRecord* a = nullptr;
-    physics_detail::ColliderRecord* b = nullptr;
+    ContactSide a;
+    ContactSide b;
     Vec2 relativeVelocity;  ///< a's body velocity minus b's
     Vec2 normal;            ///< from a towards b
     int pointCount = 0;

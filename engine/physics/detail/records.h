@@ -30,7 +30,7 @@ inline constexpr float kDegPerRad = 57.29577951308232f;
 inline constexpr float kRadPerDeg = 0.017453292519943295f;
 
 struct BodyRecord {
-    Rigidbody2D* component = nullptr;
+    Rigidbody2D* component = nullptr;  ///< null once the component has left the world
     b2Body* body = nullptr;
     uint32_t seenChange = 0;  ///< the object's Transform::changeCount() the body last matched
     int depth = 0;            ///< ancestors above the object, for parent-first write-back
@@ -70,6 +70,11 @@ inline void WakeTouching(b2Body* body) {
 /// Turns the fixture user data back into the collider record.
 inline ColliderRecord* RecordOf(b2Fixture* f) {
     return reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);
+}
+
+/// The record of a component's body, or null for the static bodies the world makes itself.
+inline BodyRecord* BodyRecordOf(b2Body* b) {
+    return reinterpret_cast<BodyRecord*>(b->GetUserData().pointer);
 }
 
 }  // namespace engine::physics_detail

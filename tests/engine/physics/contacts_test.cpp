@@ -61,6 +61,82 @@ private:
 
 using Contacts = PhysicsTest;
 
+// Gives up its own body and moves under the body it touched, as a knife that sticks does.
+class GiveUpBody : public Component {
+public:
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        if (auto* rb = gameObject().GetComponent<Rigidbody2D>())
+            Destroy(*rb);
+        gameObject().SetParent(&c.otherBodyObject(), true);
+    }
+};
+
+// What one side was told about the other, and which side was told first.
+struct Report {
+    std::string otherBodyObject;
+    bool otherRigidbodyAsGathered = false;
+    bool ownRigidbodyAsGathered = false;
+    float mass = 0, otherMass = 0, speed = 0;
+};
+class Reporter : public Component {
+public:
+    Reporter(std::vector<std::string>& order, Report& report, const Rigidbody2D* own,
+             const Rigidbody2D* other)
+        : order_(order), report_(report), own_(own), other_(other) {}
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        order_.push_back(gameObject().name());
+        report_ = {c.otherBodyObject().name(),
+                   c.otherRigidbody == other_,
+                   c.rigidbody == own_,
+                   c.mass,
+                   c.otherMass,
+                   c.relativeVelocity.Length()};
+    }
+
+private:
+    std::vector<std::string>& order_;
+    Report& report_;
+    const Rigidbody2D* own_;
+    const Rigidbody2D* other_;
+};
+
+struct StickShot {
+    std::vector<std::string> order;
+    Report blade, block;
+};
+// A 0.5 kg blade at 8 m/s into a 3 kg block; the one made first is the contact's first side.
+StickShot StickInto(bool bladeFirst) {
+    Runtime rt;
+    RegisterPhysicsComponents(rt.registry());
+    Scene& scene = rt.scenes().CreateScene("Stick");
+    StickShot shot;
+    auto make = [&](const char* name, Vec2 at, Vec2 size, float mass) -> GameObject& {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition({at.x, at.y, 0});
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetGravityScale(0);
+        rb.SetMass(mass);
+        o.AddComponent<BoxCollider2D>().SetSize(size);
+        return o;
+    };
+    auto blade = [&]() -> GameObject& { return make("Blade", {0, 0}, {0.6f, 0.1f}, 0.5f); };
+    auto block = [&]() -> GameObject& { return make("Block", {2, 0}, {1, 1}, 3); };
+    GameObject& first = bladeFirst ? blade() : block();
+    GameObject& second = bladeFirst ? block() : blade();
+    GameObject& b = bladeFirst ? first : second;
+    GameObject& k = bladeFirst ? second : first;
+    Rigidbody2D* bladeBody = b.GetComponent<Rigidbody2D>();
+    Rigidbody2D* blockBody = k.GetComponent<Rigidbody2D>();
+    b.AddComponent<GiveUpBody>();
+    b.AddComponent<Reporter>(shot.order, shot.blade, bladeBody, blockBody);
+    k.AddComponent<Reporter>(shot.order, shot.block, blockBody, bladeBody);
+    bladeBody->SetVelocity({8, 0});
+    for (int i = 0; i < 30 && shot.order.size() < 2; ++i)
+        rt.Frame(1.0 / 30);
+    EXPECT_EQ(b.parent(), &k);
+    return shot;
+}
+
 // A body flying at `speed` into a wall on its right, without gravity.
 struct WallShot {
     Vec2 relativeVelocity;
@@ -102,6 +178,28 @@ TEST_F(Contacts, AFastHitReportsTheApproachSpeedAndANormalFromTheWallTowardsTheB
     const WallShot again = ShootAtWall(30);
     EXPECT_EQ(again.relativeVelocity, shot.relativeVelocity);
     EXPECT_EQ(again.normal, shot.normal);
+}
+
+TEST_F(Contacts, BothSidesSeeTheContactAsGatheredWhateverTheFirstSideDoesInItsHook) {
+    for (bool bladeFirst : {true, false}) {
+        SCOPED_TRACE(bladeFirst ? "blade first" : "blade second");
+        const StickShot shot = StickInto(bladeFirst);
+        ASSERT_EQ(shot.order.size(), 2u);
+        EXPECT_EQ(shot.order[0], bladeFirst ? "Blade" : "Block");
+        // The blade gave up its body and moved under the block before or after the block was
+        // told; the block still sees the blade's body, object and mass it was hit with.
+        EXPECT_EQ(shot.block.otherBodyObject, "Blade");
+        EXPECT_TRUE(shot.block.otherRigidbodyAsGathered);
+        EXPECT_TRUE(shot.block.ownRigidbodyAsGathered);
+        EXPECT_FLOAT_EQ(shot.block.otherMass, 0.5f);
+        EXPECT_FLOAT_EQ(shot.block.mass, 3);
+        EXPECT_NEAR(shot.block.speed, 8, 1e-3f);
+        EXPECT_EQ(shot.blade.otherBodyObject, "Block");
+        EXPECT_TRUE(shot.blade.otherRigidbodyAsGathered);
+        EXPECT_TRUE(shot.blade.ownRigidbodyAsGathered);
+        EXPECT_FLOAT_EQ(shot.blade.otherMass, 3);
+        EXPECT_FLOAT_EQ(shot.blade.mass, 0.5f);
+    }
 }
 
 TEST_F(Contacts, ABodyPassingThroughATriggerGivesOneEnterAndOneExit) {

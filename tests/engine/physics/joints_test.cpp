@@ -140,19 +140,28 @@ TEST_F(Joints, WithoutAConnectedBodyTheJointHoldsAWorldPoint) {
     EXPECT_TRUE(hinge.isHolding());
 }
 
-TEST_F(Joints, AnchorsArePointsOfTheirObjectsSpaceScaleIncluded) {
-    GameObject& hook = Box("Hook", {0, 5}, {0.2f, 0.2f}, RigidbodyType2D::Static);
-    hook.transform().SetLocalScale({2, 2, 1});
-    GameObject& load = Box("Load", {3, 5}, {0.5f, 0.5f});
-    load.transform().SetLocalScale({2, 2, 1});
-    auto& pin = load.AddComponent<HingeJoint2D>();
-    pin.SetConnectedBody(&Body(hook));
-    pin.SetAnchor({-0.5f, 0});                     // 1 m left of the load's centre at scale 2
-    EXPECT_EQ(pin.connectedAnchor(), Vec2(1, 0));  // 2 m right of the hook, in its space
-    Run(3);
-    // The load swings about the point (2, 5), 1 m from its centre.
-    EXPECT_NEAR((load.transform().position().xy() - Vec2{2, 5}).Length(), 1, 0.01f);
-    EXPECT_LT(load.transform().position().y, 4.5f);
+TEST_F(Joints, AnchorsArePointsOfTheBodysFrameWhateverTheObjectsScaleWhenMade) {
+    // Scale 0 is a balloon growing in as its string is tied.
+    float x = 0;
+    for (float scale : {0.0f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        GameObject& hook = Box("Hook", {x, 5}, {0.2f, 0.2f}, RigidbodyType2D::Static);
+        hook.transform().SetLocalScale({scale, scale, 1});
+        GameObject& load = Box("Load", {x + 1.5f, 5}, {0.5f, 0.5f});
+        load.transform().SetLocalScale({scale, scale, 1});
+        auto& pin = load.AddComponent<HingeJoint2D>();
+        pin.SetConnectedBody(&Body(hook));
+        pin.SetAnchor({-0.5f, 0});  // 0.5 m left of the load's centre at any scale
+        const Vec2 connected = pin.connectedAnchor();
+        EXPECT_NEAR(connected.x, 1, 1e-5f);  // 1 m right of the hook, in its unscaled frame
+        EXPECT_NEAR(connected.y, 0, 1e-5f);
+        // Grown after the joint was made: the anchors stay where they were.
+        load.transform().SetLocalScale({1, 1, 1});
+        Run(3);
+        EXPECT_NEAR((load.transform().position().xy() - Vec2{x + 1, 5}).Length(), 0.5f, 0.01f);
+        EXPECT_LT(load.transform().position().y, 4.7f);
+        x += 10;
+    }
 }
 
 }  // namespace

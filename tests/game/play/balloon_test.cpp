@@ -1,11 +1,14 @@
 #include <string>
 
+#include "engine/core/asset_source.h"
+
 #include "engine/physics/constant_force2d.h"
 #include "engine/physics/distance_joint2d.h"
 #include "engine/render/line_renderer.h"
 #include "game/play/balloon.h"
 #include "game/play/balloon_ball.h"
 #include "game/stage/keen.h"
+#include "game/stage/stage_math.h"
 #include "game/stage/zombie.h"
 #include "play_fixture.h"
 
@@ -113,4 +116,36 @@ TEST_F(BalloonTest, SpikesPopABalloonWithoutAnEffectAndABallIgnoresThem) {
     EXPECT_FALSE(balloonRef);
     EXPECT_TRUE(Effects("Balloon_Explosion").empty());
     EXPECT_TRUE(Effects("Burst").empty());
+}
+
+TEST_F(BalloonTest, AThrownBalloonsStringHoldsAtTheTemplatesAnchorAndLength) {
+    // The shipped balloon: it grows in from scale 0 while its string is being tied.
+    const std::string prefabs = GRAVEWICK_SOURCE_DIR "/assets/bundles/game/prefabs/projectiles/";
+    assets->Put("game:t/balloon.json", *ReadFileBytes(prefabs + "Balloon.json"));
+    assets->Put(
+        "costuome:angler/classic/balloon.png",
+        *ReadFileBytes(GRAVEWICK_SOURCE_DIR "/assets/bundles/costuome/angler/classic/balloon.svg"));
+    GameObject& shown = Spawn("game:t/balloon.json", {-20, 0});
+    const auto& given = *shown.GetComponent<Balloon>()->distanceJoint;
+    const Vec2 anchor = given.anchor();
+    const float length = given.distance();
+    ASSERT_GT(anchor.Length(), 0.1f);  // the template ties the string below the centre
+    Destroy(shown);
+
+    GameObject& crate = Crate("Crate", {0, 0.5f}, 1);
+    Body(crate).SetBodyType(RigidbodyType2D::Kinematic);
+    Ball({-2, 0.5f}, {6, 0});
+    Run(0.5);
+    Balloon* balloon = BalloonOn(crate);
+    ASSERT_NE(balloon, nullptr);
+    Run(2);  // grown and pulling the string taut
+    const DistanceJoint2D& joint = *balloon->distanceJoint;
+    EXPECT_EQ(joint.anchor(), anchor);
+    EXPECT_EQ(joint.distance(), length);
+    const Transform& t = balloon->transform();
+    const Vec2 top = t.position().xy() + RotateDegrees(anchor, t.rotation());
+    const Vec2 bottom = crate.transform().TransformPoint(joint.connectedAnchor());
+    EXPECT_NEAR((top - bottom).Length(), length, 0.02f);
+    const LineRenderer& string = *balloon->lineRenderer;
+    EXPECT_NEAR((string.GetPosition(0) - string.GetPosition(1)).xy().Length(), length, 0.02f);
 }
