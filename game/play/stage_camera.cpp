@@ -13,6 +13,8 @@
 #include "engine/ui/ui_walk.h"
 #include "game/play/stage_framing.h"
 #include "game/stage/entity.h"
+#include "game/stage/path_movement_effectcor.h"
+#include "game/stage/rotation_effector.h"
 #include "game/stage/stage_generator.h"
 
 namespace {
@@ -29,6 +31,32 @@ bool SubtreeScreenBox(const engine::GameObject& object, engine::WorldBox& box) {
         if (const engine::GameObject& child = object.child(i); child.activeSelf())
             SubtreeScreenBox(child, box);
     return true;
+}
+
+// Where a moving part can go: a path mover's box (with what rides on it, its children)
+// carried to every point of its path, a turning part's box turned about its centre.
+engine::WorldBox Reach(const Entity& entity, const engine::WorldBox& box) {
+    if (box.empty())
+        return box;
+    const engine::Vec2 at = entity.transform().position().xy();
+    engine::WorldBox reach = box;
+    for (const auto* mover : entity.gameObject().GetComponents<PathMovementEffectcor>())
+        for (const engine::Vec2 point : mover->Paths) {
+            reach.Grow(box.min + (point - at));
+            reach.Grow(box.max + (point - at));
+        }
+    for (const auto* turner : entity.gameObject().GetComponents<RotationEffector>()) {
+        if (turner->Speed == 0)
+            continue;
+        float radius = 0;
+        for (const engine::Vec2 corner :
+             {reach.min, reach.max, engine::Vec2{reach.min.x, reach.max.y},
+              engine::Vec2{reach.max.x, reach.min.y}})
+            radius = std::max(radius, (corner - at).Length());
+        reach.Grow(at - engine::Vec2{radius, radius});
+        reach.Grow(at + engine::Vec2{radius, radius});
+    }
+    return reach;
 }
 
 }  // namespace
@@ -69,7 +97,8 @@ std::vector<engine::WorldBox> StageCamera::StageParts(const StageGenerator& gene
         const Entity* entity = ref.get();
         if (!entity || dynamic_cast<const Decoration*>(entity))
             continue;
-        const engine::WorldBox box = engine::DrawnBounds(entity->gameObject(), camera);
+        const engine::WorldBox box =
+            Reach(*entity, engine::DrawnBounds(entity->gameObject(), camera));
         if (entity->Type() == EntityType::Ground)
             grounds.push_back(box);
         else

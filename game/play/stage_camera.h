@@ -16,7 +16,9 @@ class StageGenerator;
 
 /// Frames a built stage on the main camera it sits on: everything a player aims at or
 /// saves (the thrower, zombies, survivors, objects, ropes, and the ground they stand on)
-/// is drawn whole, as large as fits, in the part of the screen the interface leaves free.
+/// is drawn whole, wherever the stage's motions carry it, as large as fits, in the part of
+/// the screen the interface leaves free. The camera then stays put: aiming needs a still
+/// view.
 /// A screen of another shape widens or narrows the view; nothing is cropped. The play area
 /// does not change; this is only where the camera looks.
 ///
@@ -41,9 +43,11 @@ public:
     void Frame(const StageGenerator& generator, const engine::GameObject* thrower);
 
     /// What must be seen of the stage, one box per part, in world units: the thrower and
-    /// every entity but decorations; a ground counts down to `floorDepth` below the lowest
-    /// other part, and a floor (as wide as half the play area or wider) only across the
-    /// other parts, since the earth beneath and beyond is scenery. Clipped to the play area.
+    /// every entity but decorations, each over all of its motion where the stage moves it (a
+    /// path mover with its riders along its path, a turning part all the way round); a ground
+    /// counts down to `floorDepth` below the lowest other part, and a floor (as wide as half the
+    /// play area or wider) only across the other parts, since the earth beneath and beyond is
+    /// scenery. Clipped to the play area.
     static std::vector<engine::WorldBox> StageParts(const StageGenerator& generator,
                                                     const engine::GameObject* thrower,
                                                     const engine::Camera& camera, float floorDepth);

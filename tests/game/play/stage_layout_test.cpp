@@ -1,7 +1,9 @@
-// Every shipped stage at four window shapes: the stage is drawn whole and the play screen's
-// bars and buttons never lie over anything a player aims at or saves.
+// Every shipped stage at four window shapes, left alone for a few seconds: the stage is drawn
+// whole and the play screen's bars and buttons never lie over anything a player aims at or
+// saves.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -23,10 +25,8 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {1920, 1080, "16:9"}, {1920, 1200, "16:10"}, {1440, 1080, "4:3"}, {2560, 1080, "21:9"}};
 
-struct Named {
-    std::string name;
-    engine::ScreenRect rect;
-};
+using Part = std::pair<std::string, engine::WorldBox>;
+using Widget = std::pair<std::string, engine::ScreenRect>;
 
 bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -39,18 +39,69 @@ engine::ScreenRect OnScreen(const engine::Camera& camera, const engine::WorldBox
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-// Every shown widget of the play screen (pictures and texts), as drawn.
-void Widgets(const engine::GameObject& object, std::vector<Named>& out) {
+// Every shown widget (picture or text) under `object`, as drawn.
+void Widgets(const engine::GameObject& object, std::vector<Widget>& out) {
     if (!object.activeInHierarchy())
         return;
     engine::UiFrame frame;
     if (object.GetComponent<engine::Graphic>() && engine::FrameOf(object, frame))
-        out.push_back({object.HierarchyPath(), frame.ScreenBounds()});
+        out.emplace_back(object.HierarchyPath(), frame.ScreenBounds());
     for (size_t i = 0; i < object.childCount(); ++i)
         Widgets(object.child(i), out);
 }
 
-using StageLayoutTest = StagePlayTest;
+// What must be seen: the thrower and every entity but decorations, as drawn now; of the
+// ground, what lies above half a unit below the lowest thing, and of a floor (a ground as
+// wide as half the play area or wider) only the part across the things: the earth beneath
+// and beyond them is scenery.
+std::vector<Part> StageParts(GameManager& game, const engine::Camera& camera) {
+    std::vector<Part> parts{{"thrower", engine::DrawnBounds(game.character->gameObject(), camera)}};
+    std::vector<Part> grounds;
+    for (const auto& ref : game.stageGenerator->entities) {
+        const Entity* e = ref.get();
+        if (!e || dynamic_cast<const Decoration*>(e) || !e->gameObject().activeInHierarchy())
+            continue;  // gone (a popped balloon, a cut rope) or scenery
+        Part part{e->key + " #" + std::to_string(e->id),
+                  engine::DrawnBounds(e->gameObject(), camera)};
+        (e->Type() == EntityType::Ground ? grounds : parts).push_back(part);
+    }
+    engine::WorldBox things;
+    for (const auto& [name, box] : parts)
+        things.Grow(box);
+    const float halfSide = 2.5f * game.stageGenerator->stage.CameraSize;
+    for (auto [name, box] : grounds) {
+        box.min.y = std::max(box.min.y, things.min.y - 0.5f);
+        if (box.size().x >= halfSide) {
+            box.min.x = std::max(box.min.x, things.min.x - 0.5f);
+            box.max.x = std::min(box.max.x, things.max.x + 0.5f);
+        }
+        if (!box.empty())
+            parts.emplace_back(name, box);
+    }
+    return parts;
+}
+
+class StageLayoutTest : public StagePlayTest {
+protected:
+    void CheckLayout(GameManager& game, const Shape& shape, const std::string& where) {
+        const engine::Camera& camera = *engine::Camera::main();
+        std::vector<Widget> widgets;
+        const engine::GameObject* master = rt.scenes().Find("GameMaster");
+        ASSERT_NE(master, nullptr) << where;
+        Widgets(*master->FindByPath("Hud"), widgets);
+        ASSERT_GE(widgets.size(), 6u) << where;
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        for (const auto& [name, box] : StageParts(game, camera)) {
+            ASSERT_FALSE(box.empty()) << where << ": " << name << " draws nothing";
+            const engine::ScreenRect r = OnScreen(camera, box);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
+                << where << ": " << name << " is cropped (" << r.x << ", " << r.y << ", " << r.width
+                << " x " << r.height << " on " << w << " x " << h << ")";
+            for (const auto& [widget, rect] : widgets)
+                EXPECT_FALSE(Overlap(r, rect)) << where << ": " << widget << " covers " << name;
+        }
+    }
+};
 
 }  // namespace
 
@@ -65,64 +116,10 @@ TEST_F(StageLayoutTest, NoStageIsCroppedOrCoveredByThePlayScreenAtAnyWindowShape
             GameManager& game = EnterPlaying(row.ID, false);  // a replay: no entry story
             Frames(2);  // ropes and belts have built their parts
             ASSERT_FALSE(game.stageRefusal()) << where << ": " << *game.stageRefusal();
-            const engine::Camera& camera = *engine::Camera::main();
-
-            // What must be seen: the thrower and every entity but decorations; of the
-            // ground, what lies above half a unit below the lowest thing, and of a floor (a
-            // ground as wide as half the play area or wider) only the part across the
-            // things: the earth beneath and beyond them is scenery.
-            std::vector<std::pair<std::string, engine::WorldBox>> parts;
-            std::vector<std::pair<std::string, engine::WorldBox>> grounds;
-            parts.emplace_back("thrower",
-                               engine::DrawnBounds(game.character->gameObject(), camera));
-            for (const auto& ref : game.stageGenerator->entities) {
-                const Entity* e = ref.get();
-                ASSERT_NE(e, nullptr) << where;
-                if (dynamic_cast<const Decoration*>(e))
-                    continue;
-                auto named = std::make_pair(e->key + " #" + std::to_string(e->id),
-                                            engine::DrawnBounds(e->gameObject(), camera));
-                ASSERT_FALSE(named.second.empty())
-                    << where << ": " << named.first << " draws nothing";
-                (e->Type() == EntityType::Ground ? grounds : parts).push_back(named);
-            }
-            engine::WorldBox things;
-            for (const auto& [name, box] : parts)
-                things.Grow(box);
-            const float halfSide = 2.5f * game.stageGenerator->stage.CameraSize;
-            for (auto [name, box] : grounds) {
-                box.min.y = std::max(box.min.y, things.min.y - 0.5f);
-                if (box.size().x >= halfSide) {
-                    box.min.x = std::max(box.min.x, things.min.x - 0.5f);
-                    box.max.x = std::min(box.max.x, things.max.x + 0.5f);
-                }
-                if (!box.empty())
-                    parts.emplace_back(name, box);
-            }
-
-            std::vector<Named> widgets;
-            const engine::GameObject* master = rt.scenes().Find("GameMaster");
-            ASSERT_NE(master, nullptr) << where;
-            Widgets(*master->FindByPath("Hud"), widgets);
-            ASSERT_GE(widgets.size(), 6u) << where;
-
-            const engine::ScreenRect screen{0, 0, static_cast<float>(shape.width),
-                                            static_cast<float>(shape.height)};
-            for (const auto& [name, box] : parts) {
-                if (getenv("LAYOUT_DEBUG"))
-                    printf("%s %s: %.2f %.2f .. %.2f %.2f  cam %.2f %.2f size %.2f\n",
-                           where.c_str(), name.c_str(), box.min.x, box.min.y, box.max.x, box.max.y,
-                           camera.transform().position().x, camera.transform().position().y,
-                           camera.orthographicSize());
-                const engine::ScreenRect r = OnScreen(camera, box);
-                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width &&
-                            r.y + r.height <= screen.height)
-                    << where << ": " << name << " is cropped (" << r.x << ", " << r.y << ", "
-                    << r.width << " x " << r.height << ")";
-                for (const Named& w : widgets)
-                    EXPECT_FALSE(Overlap(r, w.rect))
-                        << where << ": " << w.name << " covers " << name;
-            }
+            // Left alone for six seconds: platforms ride, bars turn, belts carry.
+            for (int sample = 0; sample < 12; ++sample, Frames(15))
+                CheckLayout(game, shape,
+                            where + ", " + std::to_string(sample / 2.0).substr(0, 3) + " s in");
         }
     }
 }
