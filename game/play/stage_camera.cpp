@@ -152,9 +152,20 @@ void StageCamera::Frame(const StageGenerator& generator, const engine::GameObjec
     const engine::Vec2 screen{static_cast<float>(rt.screenWidth()),
                               static_cast<float>(rt.screenHeight())};
     const std::vector<engine::ScreenRect> keepClear = InterfaceRects();
+    // Where room is left, the view stays over the stage: inside the play area and, across,
+    // no farther than the ground reaches.
     const float b = 2.5f * generator.stage.CameraSize;
+    engine::WorldBox stageArea{{-b, -b}, {b, b}};
+    engine::WorldBox ground;
+    for (const engine::Ref<Entity>& ref : generator.entities)
+        if (const Entity* entity = ref.get(); entity && entity->Type() == EntityType::Ground)
+            ground.Grow(engine::DrawnBounds(entity->gameObject(), *camera));
+    if (!ground.empty()) {
+        stageArea.min.x = std::max(stageArea.min.x, ground.min.x);
+        stageArea.max.x = std::min(stageArea.max.x, ground.max.x);
+    }
     const StageView view = FitStageView(content.Expanded(padding), screen, keepClear,
-                                        generator.stage.CameraSize, {{-b, -b}, {b, b}});
+                                        generator.stage.CameraSize, stageArea);
     camera->SetOrthographicSize(view.orthographicSize);
     const engine::Vec3 at = transform().position();
     transform().SetPosition({view.center.x, view.center.y, at.z});

@@ -38,7 +38,8 @@ public:
     float floorDepth = 0.5f;
 
     /// Points the camera at the stage and sizes its view (never closer than the map's
-    /// CameraSize), then stretches the backdrop over the view. Call again once the stage's
+    /// CameraSize; where room is left, inside the play area and no farther across than the
+    /// ground reaches), then stretches the backdrop over the view. Call again once the stage's
     /// objects have built their parts (ropes, belts).
     void Frame(const StageGenerator& generator, const engine::GameObject* thrower);
 
