@@ -2,11 +2,19 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/core/runtime.h"
+#include "engine/render/drawn_bounds.h"
 #include "engine/render/graphics_server.h"
 
 namespace engine {
 
 void WorldDrawContext::Submit(Picture* picture) {
+    if (bounds) {
+        for (int i : indices)
+            bounds->Grow(vertices[static_cast<size_t>(i)].position);
+        vertices.clear();
+        indices.clear();
+        return;
+    }
     for (Vertex2D& v : vertices)
         v.position = worldToScreen.Apply(v.position);
     device.DrawTriangles(picture, vertices, indices);

@@ -13,6 +13,7 @@ namespace engine {
 
 class Camera;
 class FieldReader;
+struct WorldBox;
 
 /// What a world renderer draws with: the device, the camera's world-to-screen mapping and
 /// scratch buffers that `Submit` sends and empties.
@@ -22,6 +23,8 @@ struct WorldDrawContext {
     Affine2D worldToScreen;
     std::vector<Vertex2D>& vertices;  ///< positions in world units until Submit
     std::vector<int>& indices;
+    /// When set, Submit grows this box by the world positions instead of drawing.
+    WorldBox* bounds = nullptr;
     /// Maps the scratch positions to the screen, draws them with `picture` and clears them.
     void Submit(Picture* picture);
 };

@@ -27,6 +27,7 @@
 #include "game/play/clear_view.h"
 #include "game/play/contexts/game_master_context.h"
 #include "game/play/mission_judge.h"
+#include "game/play/stage_camera.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
 #include "game/save/save_error.h"
@@ -107,6 +108,7 @@ void GameManager::Awake() {
     if (!built_)
         return;
     CollectEntities();
+    FrameStage();
     ShowTutorial();
     if (GameMainContext* main = Main(gameMasterContext)) {
         projectileChoice_ = main->OnProjectileTypeChange.Connect([this](ProjectileTypes type) {
@@ -181,6 +183,11 @@ void GameManager::ShowTutorial() {
     TutorialContext& tutorial = *gameMasterContext->Tutorial.Get();
     tutorial.Show = true;
     tutorial.Stage = id;
+    PlaceTutorialMarks();
+}
+
+void GameManager::PlaceTutorialMarks() {
+    TutorialContext& tutorial = *gameMasterContext->Tutorial.Get();
     const engine::Canvas* canvas =
         engine::Runtime::Current().scenes().FindObjectOfType<engine::Canvas>();
     if (!canvas)
@@ -198,6 +205,18 @@ void GameManager::ShowTutorial() {
         const engine::Vec3 p = highest->Position->ToVector3();
         tutorial.ZombiePosition = worldToUISpace(*canvas, {p.x, p.y + 1, 0});
     }
+}
+
+void GameManager::FrameStage() {
+    engine::Camera* camera = engine::Camera::main();
+    auto* framer = camera ? camera->gameObject().GetComponent<StageCamera>() : nullptr;
+    if (!framer)
+        return;
+    const Character* thrower = character.get();
+    framer->Frame(*stageGenerator, thrower ? &thrower->gameObject() : nullptr);
+    // The tutorial's pointers stand on screen points of the camera just set.
+    if (gameMasterContext->Tutorial.Get()->Show)
+        PlaceTutorialMarks();
 }
 
 void GameManager::SelectProjectile() {
@@ -317,6 +336,14 @@ void GameManager::Update() {
     }
     if (gameState() == GameState::Game)
         StepPlay();
+}
+
+void GameManager::LateUpdate() {
+    // Ropes and belts build their parts before their first frame; frame the stage with them.
+    if (!built_ || framedBuilt_)
+        return;
+    framedBuilt_ = true;
+    FrameStage();
 }
 
 void GameManager::StepPlay() {

@@ -104,6 +104,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Deserialize(engine::FieldReader& fields) override;
@@ -113,7 +114,9 @@ private:
     engine::Routine ClearSequence();
     bool BuildStage();
     void CollectEntities();
+    void FrameStage();
     void ShowTutorial();
+    void PlaceTutorialMarks();
     void SelectProjectile();
     void StepPlay();
     void KillZombiesOutside();
@@ -126,7 +129,8 @@ private:
     void ShowStars(int stars);
 
     bool built_ = false;
-    uint64_t playEpoch_ = 0;  ///< grows when the play is interrupted; older sequences end
+    bool framedBuilt_ = false;  ///< framed again once the stage's objects built their parts
+    uint64_t playEpoch_ = 0;    ///< grows when the play is interrupted; older sequences end
     std::optional<std::string> stageRefusal_;
     std::vector<engine::Connection> deaths_;
     engine::Connection projectileChoice_;

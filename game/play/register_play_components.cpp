@@ -9,6 +9,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/hand_animation.h"
 #include "game/play/scrolling_picture.h"
+#include "game/play/stage_camera.h"
 #include "game/play/tutorial_view.h"
 
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
@@ -20,5 +21,6 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<ClearView>("ClearView");
     registry.Register<DayDateBackdrop>("DayDateBackdrop");
     registry.Register<ScrollingPicture>("ScrollingPicture");
+    registry.Register<StageCamera>("StageCamera");
     registry.Register<TutorialView>("TutorialView");
 }
