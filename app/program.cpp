@@ -68,7 +68,9 @@ void AddBundleArchives(engine::LayeredAssetSource& assets, const std::filesystem
 
 int RunProgram(const CommandLine& cl, const Settings& settings) {
     engine::Runtime rt;
-    Gravewick::Save::ConfigureSaves(rt, settings.saveKey, settings.dataDir);
+    Gravewick::Save::ConfigureSaves(rt, settings.saveKey, settings.dataDir, settings.language);
+    // Before anything runs: a game that cannot save must not be played.
+    Gravewick::Save::CheckSaveFolderWritable(settings.dataDir);
     if (cl.width && cl.height)
         rt.SetScreenSize(*cl.width, *cl.height);
     if (!cl.tracePath.empty())

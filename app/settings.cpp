@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "engine/core/asset_source.h"
+#include "game/content/language_code.h"
 
 #ifndef GRAVEWICK_ASSETS_DIR
 #define GRAVEWICK_ASSETS_DIR "assets"
@@ -54,6 +55,12 @@ void Settings::Apply(const std::string& jsonText, const std::string& origin) {
                     throw SettingsError(origin + ": testDevices: expected an array of strings");
                 testDevices.push_back(d.get<std::string>());
             }
+        } else if (k == "language") {
+            std::string code = text();
+            if (!IsLanguageCode(code))
+                throw SettingsError(origin + ": language: expected one of \"ko\", \"en\", " +
+                                    "\"jp\", \"zh\", got \"" + code + "\"");
+            language = std::move(code);
         } else if (k == "pushInbox") {
             pushInbox = text();
         } else if (k == "dataDir") {

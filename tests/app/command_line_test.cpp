@@ -61,4 +61,25 @@ TEST(Settings, FileValuesApplyAndUnknownKeysAreRefused) {
     EXPECT_THROW(s.Apply("{", "g.json"), SettingsError);
 }
 
+TEST(Settings, LanguageTakesOneOfTheFourCodesAndNamesTheKeyOtherwise) {
+    Settings s;
+    EXPECT_EQ(s.language, "ko");
+    for (const char* code : {"en", "jp", "zh", "ko"}) {
+        s.Apply(std::string(R"({"language":")") + code + "\"}", "g.json");
+        EXPECT_EQ(s.language, code);
+    }
+    for (const char* text : {R"({"language":"fr"})", R"({"language":"EN"})", R"({"language":""})",
+                             R"({"language":1})"}) {
+        SCOPED_TRACE(text);
+        try {
+            s.Apply(text, "g.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("g.json: language: expected"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(s.language, "ko") << "a refused value changes nothing";
+}
+
 }  // namespace

@@ -73,6 +73,22 @@ PlayRun Play(int stage, const std::string& script, int frames,
     return run;
 }
 
+struct PlainRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+/// Runs `gravewick --headless --frames 30 ARGS`: start-up and the stage jump, no play.
+PlainRun RunGravewick(const std::string& args, const std::filesystem::path& logFile) {
+    const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
+                                " --headless --frames 30 " + args + " >" + Quoted(logFile) +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            save_test::ReadText(logFile).value_or("")};
+}
+
 class EndToEnd : public ::testing::Test {
 protected:
     save_test::TempFolder folder;
@@ -106,6 +122,38 @@ TEST_F(EndToEnd, StageZeroIsClearedThroughItsTutorialAndTheSavesHoldTheClear) {
     EXPECT_TRUE(clear.Clear);
     EXPECT_EQ(clear.Mission, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(player.ValuesSave().TutorialCount, 1);
+}
+
+TEST_F(EndToEnd, ADataFolderThatCannotBeWrittenStopsTheProgramWithOneLine) {
+    save_test::WriteText(folder.path() / "blocker", "x");
+    const std::filesystem::path data = folder.path() / "blocker" / "data";
+    const PlainRun run =
+        RunGravewick("--stage 0 --data-dir " + Quoted(data), folder.path() / "run.log");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output,
+              "gravewick: cannot write save files in " + data.string() + ": not a directory\n");
+}
+
+TEST_F(EndToEnd, TheLanguageSettingGivesANewPlayerTheirLanguage) {
+    const std::filesystem::path config = folder.path() / "gravewick.json";
+    save_test::WriteText(config, R"({"language":"fr"})");
+    const PlainRun refused =
+        RunGravewick("--config " + Quoted(config) + " --data-dir " + Quoted(dataDir),
+                     folder.path() / "refused.log");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find(config.string() + ": language: expected one of"),
+              std::string::npos)
+        << refused.output;
+
+    save_test::WriteText(config, R"({"language":"en"})");
+    const PlainRun run =
+        RunGravewick("--stage 0 --config " + Quoted(config) + " --data-dir " + Quoted(dataDir),
+                     folder.path() / "run.log");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::Runtime rt;
+    rt.scenes().CreateScene("Saves");
+    Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
+    EXPECT_EQ(PlayerManager::Instance().LanguageCode(), "en");
 }
 
 TEST_F(EndToEnd, AStageWithNoThrowsFailsWhenItsClockRunsOut) {
