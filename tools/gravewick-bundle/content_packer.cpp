@@ -35,6 +35,7 @@
 #include "game/content/sound_data.h"
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
+#include "game/play/mission_rules.h"
 #include "game/stage/map_reader.h"
 #include "tools/gravewick-bundle/run_program.h"
 #include "tools/gravewick-bundle/template_check.h"
@@ -526,17 +527,51 @@ private:
                 CheckGrant(a.RewardType, a.RewardValue, where);
             }
         if (missions_)
-            for (size_t i = 0; i < missions_->ListItem.size(); ++i) {
-                const MissionData& m = missions_->ListItem[i];
-                const std::string where = "MissionDataContainer row " + std::to_string(i);
-                if (stages_ && !stages_->FindById(m.StageID))
-                    Problem(where + ": stage " + std::to_string(m.StageID) + " has no row");
-                for (auto [type, value] : {std::pair{m.MissionType_0, m.MssionValue_0},
-                                           std::pair{m.MissionType_1, m.MssionValue_1},
-                                           std::pair{m.MissionType_2, m.MssionValue_2}})
-                    if (type == MissionType::Character && (value < 0 || value >= kCharacterCount))
-                        Problem(where + ": no character " + std::to_string(value));
+            for (size_t i = 0; i < missions_->ListItem.size(); ++i)
+                CheckMissions(missions_->ListItem[i], i);
+    }
+
+    // A stage's missions ask only for what the stage makes possible: its projectiles, its
+    // clock, and characters a player can have by then.
+    void CheckMissions(const MissionData& m, size_t row) {
+        const StageData* stage = stages_ ? stages_->FindById(m.StageID) : nullptr;
+        std::string where = "MissionDataContainer row " + std::to_string(row) + " (stage " +
+                            std::to_string(m.StageID);
+        if (stage)
+            where +=
+                ", " + std::to_string(stage->MainStage) + "-" + std::to_string(stage->SubStage);
+        where += ")";
+        if (stages_ && !stage)
+            Problem(where + ": stage " + std::to_string(m.StageID) + " has no row");
+        MissionStage offer;
+        offer.stageId = m.StageID;
+        offer.characters = CharactersWithinReach(m.StageID, events_.get(), attendance_.get());
+        bool haveMap = false;
+        if (stage) {
+            try {
+                const MapData map = ParseMapData(stage->Map, "stage " + std::to_string(stage->ID));
+                offer.gameTime = map.GameTime;
+                offer.knives = map.Projectile ? map.Projectile->Knife : 0;
+                offer.balloons = map.Projectile ? map.Projectile->Balloon : 0;
+                haveMap = true;
+            } catch (const MapError&) {
+                // The map's own check reports it.
             }
+        }
+        const std::pair<MissionType, int> pairs[] = {{m.MissionType_0, m.MssionValue_0},
+                                                     {m.MissionType_1, m.MssionValue_1},
+                                                     {m.MissionType_2, m.MssionValue_2}};
+        for (size_t i = 0; i < std::size(pairs); ++i) {
+            const auto [type, value] = pairs[i];
+            // Without the stage's map only the character can be judged.
+            if (!haveMap && type != MissionType::Character)
+                continue;
+            const std::string problem = MissionProblem(type, value, offer);
+            if (!problem.empty())
+                Problem(where + " mission " + std::to_string(i) + " (" +
+                        std::string(engine::EnumToName(type)) + " " + std::to_string(value) +
+                        "): " + problem);
+        }
     }
 
     void CheckGrant(RewardType type, int value, const std::string& where) {
