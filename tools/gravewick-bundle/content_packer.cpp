@@ -27,6 +27,7 @@
 #include "game/content/entity_data.h"
 #include "game/content/game_keys.h"
 #include "game/content/locale_data.h"
+#include "game/content/locale_format.h"
 #include "game/content/mail_icon_data.h"
 #include "game/content/mission_data.h"
 #include "game/content/scenario_data.h"
@@ -441,11 +442,38 @@ private:
                 }
             }
         }
+        for (const LocaleData& row : locale_->ListItem)
+            CheckParticles(row.LocaleKey, row.Korean);
         if (const LocaleData* row = locale_->FindByKey("languageCode"))
             for (const char* code : codes)
                 if (*row->TextFor(code) != code)
                     Problem(std::string("LocaleDataContainer \"languageCode\": the cell for \"") +
                             code + "\" must be \"" + code + "\"");
+    }
+
+    // A Korean particle written in both forms must be one the game picks; anything else
+    // would show its brackets to the player.
+    void CheckParticles(const std::string& key, const std::string& korean) {
+        std::string sample;
+        for (size_t i = 0; i < korean.size(); ++i) {
+            const size_t close = korean[i] == '{' ? korean.find('}', i) : std::string::npos;
+            if (close != std::string::npos &&
+                korean.find_first_not_of("0123456789", i + 1) == close && close > i + 1) {
+                sample += "낚시꾼";
+                i = close;
+            } else {
+                sample += korean[i];
+            }
+        }
+        const std::string shown = Gravewick::ChooseParticles(sample);
+        // "(" + one Hangul syllable (three bytes, lead 0xEA to 0xED) + ")".
+        for (size_t i = 0; i + 4 < shown.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(shown[i + 1]);
+            if (shown[i] == '(' && lead >= 0xEA && lead <= 0xED && shown[i + 4] == ')')
+                Problem("LocaleDataContainer \"" + key + "\" (ko): \"" + shown.substr(i, 5) +
+                        "\" is no particle the game picks (write (으)로, 을(를), 이(가), 은(는), "
+                        "과(와), (이)나 …)");
+        }
     }
 
     void NeedText(const std::string& key, const std::string& where) {
