@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/content/language_code.h"
+#include "game/content/locale_format.h"
 #include "game/content/model_manager.h"
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
@@ -45,7 +46,7 @@ std::string Localised(const std::string& key) {
     std::string code = Gravewick::CurrentLanguageCode();
     if (code.empty())
         code = engine::LocaleProvider::Current().defaultCode();
-    return table->GetLocaleText(key, code);
+    return Gravewick::ChooseParticles(table->GetLocaleText(key, code));
 }
 
 // Resumes once the scene operation has finished. The predicate holds no owning capture (an

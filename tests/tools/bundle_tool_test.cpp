@@ -172,6 +172,14 @@ TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
 
 TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
     const fs::path src = SmallContent("rules");
+    // A Korean particle the game cannot pick, and missions that the stage (one knife, no
+    // balloons) and a new player cannot meet.
+    Put(src / "builtin/Container/LocaleDataContainer.json",
+        R"json({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"},
+            {"LocaleKey":"language"},{"LocaleKey":"mission.character","Korean":"{0}(으)로 {0}(를)"}]})json");
+    Put(src / "bundles/stage/MissionDataContainer.json",
+        R"({"ListItem":[{"StageID":0,"MissionType_0":"BallonUsed","MssionValue_0":0,
+            "MissionType_1":"Character","MssionValue_1":3}]})");
     try {
         PackContent(src, src.parent_path() / "out");
         FAIL() << "content without the game's keys was packed";
@@ -183,7 +191,11 @@ TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
              {"the game asks for \"splash.click\"", "the game plays \"Throw\"",
               "the game shows \"Balloon_Explosion\"", "\"languageCode\": the cell for \"ko\"",
               "row 0 \"language\": no text for \"en\"", "CharacterDataContainer row 0 Name",
-              "row 2: key \"language\" repeats an earlier row"})
+              "row 2: key \"language\" repeats an earlier row",
+              "MissionDataContainer row 0 (stage 0, 0-0) mission 0 (BallonUsed 0): asks about "
+              "balloons, which the stage does not offer",
+              "mission 1 (Character 3): asks for Idol",
+              "\"mission.character\" (ko): \"(를)\" is no particle the game picks"})
             EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
     }
 }

@@ -27,6 +27,7 @@
 #include "game/content/entity_data.h"
 #include "game/content/game_keys.h"
 #include "game/content/locale_data.h"
+#include "game/content/locale_format.h"
 #include "game/content/mail_icon_data.h"
 #include "game/content/mission_data.h"
 #include "game/content/scenario_data.h"
@@ -35,6 +36,7 @@
 #include "game/content/sound_data.h"
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
+#include "game/play/mission_rules.h"
 #include "game/stage/map_reader.h"
 #include "tools/gravewick-bundle/run_program.h"
 #include "tools/gravewick-bundle/template_check.h"
@@ -440,11 +442,38 @@ private:
                 }
             }
         }
+        for (const LocaleData& row : locale_->ListItem)
+            CheckParticles(row.LocaleKey, row.Korean);
         if (const LocaleData* row = locale_->FindByKey("languageCode"))
             for (const char* code : codes)
                 if (*row->TextFor(code) != code)
                     Problem(std::string("LocaleDataContainer \"languageCode\": the cell for \"") +
                             code + "\" must be \"" + code + "\"");
+    }
+
+    // A Korean particle written in both forms must be one the game picks; anything else
+    // would show its brackets to the player.
+    void CheckParticles(const std::string& key, const std::string& korean) {
+        std::string sample;
+        for (size_t i = 0; i < korean.size(); ++i) {
+            const size_t close = korean[i] == '{' ? korean.find('}', i) : std::string::npos;
+            if (close != std::string::npos &&
+                korean.find_first_not_of("0123456789", i + 1) == close && close > i + 1) {
+                sample += "낚시꾼";
+                i = close;
+            } else {
+                sample += korean[i];
+            }
+        }
+        const std::string shown = Gravewick::ChooseParticles(sample);
+        // "(" + one Hangul syllable (three bytes, lead 0xEA to 0xED) + ")".
+        for (size_t i = 0; i + 4 < shown.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(shown[i + 1]);
+            if (shown[i] == '(' && lead >= 0xEA && lead <= 0xED && shown[i + 4] == ')')
+                Problem("LocaleDataContainer \"" + key + "\" (ko): \"" + shown.substr(i, 5) +
+                        "\" is no particle the game picks (write (으)로, 을(를), 이(가), 은(는), "
+                        "과(와), (이)나 …)");
+        }
     }
 
     void NeedText(const std::string& key, const std::string& where) {
@@ -526,17 +555,51 @@ private:
                 CheckGrant(a.RewardType, a.RewardValue, where);
             }
         if (missions_)
-            for (size_t i = 0; i < missions_->ListItem.size(); ++i) {
-                const MissionData& m = missions_->ListItem[i];
-                const std::string where = "MissionDataContainer row " + std::to_string(i);
-                if (stages_ && !stages_->FindById(m.StageID))
-                    Problem(where + ": stage " + std::to_string(m.StageID) + " has no row");
-                for (auto [type, value] : {std::pair{m.MissionType_0, m.MssionValue_0},
-                                           std::pair{m.MissionType_1, m.MssionValue_1},
-                                           std::pair{m.MissionType_2, m.MssionValue_2}})
-                    if (type == MissionType::Character && (value < 0 || value >= kCharacterCount))
-                        Problem(where + ": no character " + std::to_string(value));
+            for (size_t i = 0; i < missions_->ListItem.size(); ++i)
+                CheckMissions(missions_->ListItem[i], i);
+    }
+
+    // A stage's missions ask only for what the stage makes possible: its projectiles, its
+    // clock, and characters a player can have by then.
+    void CheckMissions(const MissionData& m, size_t row) {
+        const StageData* stage = stages_ ? stages_->FindById(m.StageID) : nullptr;
+        std::string where = "MissionDataContainer row " + std::to_string(row) + " (stage " +
+                            std::to_string(m.StageID);
+        if (stage)
+            where +=
+                ", " + std::to_string(stage->MainStage) + "-" + std::to_string(stage->SubStage);
+        where += ")";
+        if (stages_ && !stage)
+            Problem(where + ": stage " + std::to_string(m.StageID) + " has no row");
+        MissionStage offer;
+        offer.stageId = m.StageID;
+        offer.characters = CharactersWithinReach(m.StageID, events_.get(), attendance_.get());
+        bool haveMap = false;
+        if (stage) {
+            try {
+                const MapData map = ParseMapData(stage->Map, "stage " + std::to_string(stage->ID));
+                offer.gameTime = map.GameTime;
+                offer.knives = map.Projectile ? map.Projectile->Knife : 0;
+                offer.balloons = map.Projectile ? map.Projectile->Balloon : 0;
+                haveMap = true;
+            } catch (const MapError&) {
+                // The map's own check reports it.
             }
+        }
+        const std::pair<MissionType, int> pairs[] = {{m.MissionType_0, m.MssionValue_0},
+                                                     {m.MissionType_1, m.MssionValue_1},
+                                                     {m.MissionType_2, m.MssionValue_2}};
+        for (size_t i = 0; i < std::size(pairs); ++i) {
+            const auto [type, value] = pairs[i];
+            // Without the stage's map only the character can be judged.
+            if (!haveMap && type != MissionType::Character)
+                continue;
+            const std::string problem = MissionProblem(type, value, offer);
+            if (!problem.empty())
+                Problem(where + " mission " + std::to_string(i) + " (" +
+                        std::string(engine::EnumToName(type)) + " " + std::to_string(value) +
+                        "): " + problem);
+        }
     }
 
     void CheckGrant(RewardType type, int value, const std::string& where) {

@@ -166,10 +166,10 @@ TEST(ModelManager, LoadsTheGamesOwnContent) {
     EXPECT_EQ(locale.GetLocaleText("language", "ko"), "한국어");
     EXPECT_EQ(locale.GetLocaleText("languageCode", "jp"), "jp");
 
-    // The mission texts of the first stage in the player's language (a new player's "ko").
+    // The mission texts of stage 1-2 in the player's language (a new player's "ko").
     const MissionData* missions = model.MissionDataContainer()->FindByStage(1);
     ASSERT_NE(missions, nullptr);
-    EXPECT_EQ(missions->GetMission(2), "낚시꾼(으)로 클리어하기");
+    EXPECT_EQ(missions->GetMission(2), "낚시꾼으로 클리어하기");
     EXPECT_EQ(missions->GetMission(3), "");
     EXPECT_EQ(missions->GetMission(-1), "");
     EXPECT_EQ(MissionData::MissionText(MissionType::TimeAttack, 30, locale,
