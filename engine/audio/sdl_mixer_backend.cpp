@@ -152,7 +152,7 @@ void SdlMixerBackend::PlayEffect(const std::shared_ptr<const AudioClip>& clip) {
              " would not play as an effect: " + Mix_GetError());
         return;
     }
-    Mix_Volume(channel, MixerLevel(effectVolume_, effectMute_));
+    Mix_Volume(channel, MixerLevel(effectVolume_, effectMute_ || outputMuted_));
 }
 
 void SdlMixerBackend::SetEffectVolume(float volume) {
@@ -165,12 +165,18 @@ void SdlMixerBackend::SetEffectMute(bool mute) {
     ApplyEffectVolume();
 }
 
+void SdlMixerBackend::SetOutputMuted(bool muted) {
+    outputMuted_ = muted;
+    ApplyMusicVolume();
+    ApplyEffectVolume();
+}
+
 void SdlMixerBackend::ApplyMusicVolume() {
-    Mix_VolumeMusic(MixerLevel(musicVolume_, musicMute_));
+    Mix_VolumeMusic(MixerLevel(musicVolume_, musicMute_ || outputMuted_));
 }
 
 void SdlMixerBackend::ApplyEffectVolume() {
-    Mix_Volume(-1, MixerLevel(effectVolume_, effectMute_));
+    Mix_Volume(-1, MixerLevel(effectVolume_, effectMute_ || outputMuted_));
 }
 
 }  // namespace engine
