@@ -30,7 +30,7 @@ void AudioServer::Configure(bool headless) {
         std::string error;
         auto device = SdlMixerBackend::Open(error);
         if (!device)
-            LogWarning("audio: " + error + "; sound stays silent");
+            LogWarning("audio: " + error + "; the game plays without sound");
         UseBackend(std::move(device));
     }
     TraceEvent("audio_backend", {{"backend", backendName()}});
