@@ -169,3 +169,19 @@ TEST_F(EndToEnd, TheKeyboardAndTheWindowFocusPlayStageZero) {
     ASSERT_EQ(entered.size(), 2u);
     EXPECT_EQ(entered[1]["stage"], 1);
 }
+
+TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
+    const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
+    const std::filesystem::path log = folder.path() / "nodisplay.log";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                Quoted(binary) + " --frames 1 --data-dir " + Quoted(dataDir) +
+                                " >" + Quoted(log) + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = save_test::ReadText(log).value_or("");
+    EXPECT_NE(text.find("no display found"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "window.json"));
+}
