@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/sdl_detail.h"
 
@@ -280,7 +281,9 @@ void Window::SetFullscreen(bool on) {
     if (on == fullscreen())
         return;
     // The desktop's own mode: no mode switch, the picture is scaled and letterboxed.
-    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        LogWarning(std::string("the window could not switch fullscreen ") + (on ? "on" : "off") +
+                   ": " + SDL_GetError());
     UpdateLetterbox();
 }
 
