@@ -39,6 +39,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.help = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
         } else if (a == "--frames") {
             cl.frames = ParseCount(a, value(), 1);
         } else if (a == "--input") {
@@ -92,6 +94,8 @@ furthest stage unlocked.
 Options:
   --help                 show this text and exit
   --headless             run without a window or sound device; every frame lasts exactly 1/30 s
+  --fullscreen           open fullscreen (F11 switches in the window; the window's size and
+                         fullscreen state are kept in <data dir>/window.json for the next start)
   --frames N             stop after N frames
   --input FILE           replay scripted touches and keys (format in README.md)
   --trace FILE           write one JSON line per notable event to FILE

@@ -22,6 +22,7 @@ struct ScreenshotRequest {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool fullscreen = false;
     std::optional<long> frames;
     std::string inputScript;
     std::string tracePath;

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/install_layout.h"
 #include "app/settings.h"
+#include "app/window_state.h"
 #include "engine/audio/audio_server.h"
 #include "engine/content/bundle_manifest.h"
 #include "engine/content/recipe_sound_source.h"
@@ -81,21 +83,28 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     auto assets = std::make_shared<engine::LayeredAssetSource>();
     if (!cl.bundlesDir.empty())
         AddBundleArchives(*assets, cl.bundlesDir);
+    else if (const auto packed = PackedBundlesDir(settings.contentDir); !packed.empty())
+        AddBundleArchives(*assets, packed);  // an installed program's packed bundles
     assets->Add(std::make_shared<engine::RecipeSoundSource>(
         std::make_shared<engine::FolderAssetSource>(settings.contentDir)));
     rt.SetAssetSource(assets);
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
     RegisterGameComponents(rt.registry());
-    rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
     auto& graphics = rt.Get<engine::GraphicsServer>();
-    if (!cl.headless)
-        graphics.OpenWindow("Gravewick");
-    else if (!cl.screenshots.empty())
+    const std::filesystem::path windowFile = settings.dataDir / WindowState::kFileName;
+    WindowState windowState;
+    if (!cl.headless) {
+        windowState = WindowState::Load(windowFile);
+        graphics.OpenWindow("Gravewick", {windowState.width, windowState.height,
+                                          windowState.fullscreen || cl.fullscreen});
+    } else if (!cl.screenshots.empty())
         graphics.OpenOffscreen();
     for (const auto& shot : cl.screenshots)
         graphics.RequestScreenshot(shot.frame, shot.path);
+    // After the window: without a display the run ends before the sound device is tried.
+    rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     std::optional<engine::InputScript> script;
     if (!cl.inputScript.empty())
@@ -145,6 +154,18 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         }
         rt.Frame(dt);
         ++frames;
+    }
+    if (const engine::Window* window = graphics.window()) {
+        // Only whole frames ran; the window's state is the one thing written on the way out.
+        const WindowState now{window->windowedWidth(), window->windowedHeight(),
+                              window->fullscreen()};
+        if (!(now == windowState)) {
+            try {
+                now.Save(windowFile);
+            } catch (const std::exception& e) {
+                engine::LogWarning(e.what());
+            }
+        }
     }
     for (const auto& shot : graphics.pendingScreenshots()) {
         engine::LogError("screenshot " + shot.path + " of frame " + std::to_string(shot.frame) +

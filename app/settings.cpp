@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/install_layout.h"
 #include "engine/core/asset_source.h"
 #include "game/content/language_code.h"
 
@@ -79,7 +80,9 @@ Settings Settings::Load(const CommandLine& cl) {
     Settings s;
     s.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
     s.cacheDir = XdgFolder("XDG_CACHE_HOME", ".cache");
-    s.contentDir = GRAVEWICK_ASSETS_DIR;
+    s.contentDir = InstalledContentDir();
+    if (s.contentDir.empty())
+        s.contentDir = GRAVEWICK_ASSETS_DIR;
     const auto userFile = XdgFolder("XDG_CONFIG_HOME", ".config") / "gravewick.json";
     if (auto text = engine::ReadFileBytes(userFile))
         s.Apply(*text, userFile.string());

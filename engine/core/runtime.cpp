@@ -105,6 +105,8 @@ void Runtime::Frame(double unscaledSeconds) {
     ++t.frameCount;
 
     input_.BeginFrame();
+    if (input_.focusLostThisFrame() || input_.focusGainedThisFrame())
+        trace_.Write("focus", {{"focused", input_.hasFocus()}});
     RunStarts();
     RunFixedSteps();
     RunStarts();

@@ -154,7 +154,9 @@ const engine::TextLayoutResult* ScenarioManager::textInfo() const {
 
 bool ScenarioManager::ScreenReleased() {
     const engine::Input& input = engine::Runtime::Current().input();
-    return input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended;
+    // Return answers a line as a tap does.
+    return (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended) ||
+           input.GetKeyDown(engine::Key::Return);
 }
 
 void ScenarioManager::LateUpdate() {

@@ -197,3 +197,39 @@ TEST_F(EndToEnd, APlainStartContinuesAtTheFurthestStageUnlocked) {
     ASSERT_EQ(again.Events("stage_entered").size(), 1u);
     EXPECT_EQ(again.Events("stage_entered")[0]["stage"], 1);
 }
+
+TEST_F(EndToEnd, TheKeyboardAndTheWindowFocusPlayStageZero) {
+    const PlayRun run = Play(0, "stage0_keyboard.txt", 560, dataDir);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Events("tutorial_page").size(), 4u);
+    std::vector<std::string> states;
+    for (const auto& e : run.Events("game_state"))
+        states.push_back(e["state"]);
+    // Paused by the lost focus, resumed by Return on the pause panel, then cleared.
+    EXPECT_EQ(states, (std::vector<std::string>{"Pause", "Game", "Clear"}));
+    const auto focus = run.Events("focus");
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0]["frame"], 300);
+    EXPECT_FALSE(focus[0]["focused"].get<bool>());
+    ASSERT_EQ(run.Events("stage_cleared").size(), 1u);
+    // Return on the clear panel is its next-stage button.
+    const auto entered = run.Events("stage_entered");
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(entered[1]["stage"], 1);
+}
+
+TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
+    const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
+    const std::filesystem::path log = folder.path() / "nodisplay.log";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                Quoted(binary) + " --frames 1 --data-dir " + Quoted(dataDir) +
+                                " >" + Quoted(log) + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = save_test::ReadText(log).value_or("");
+    EXPECT_NE(text.find("no display found"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "window.json"));
+}

@@ -123,6 +123,36 @@ TEST(BundleTool, PacksTheSameBytesTwiceAndTheArchivesReadBack) {
     EXPECT_EQ(sounds.FindByKey("Ui_Click")->Audio.ToString(), "audio:click.wav");
 }
 
+TEST(BundleTool, ARepackMakesOnlyTheBundlesWhoseInputsChanged) {
+    const fs::path src = SmallContent("repack");
+    const fs::path out = src.parent_path() / "out";
+    int packed = -1;
+    const auto first = PackContent(src, out, TableRulesOnly(), &packed);
+    EXPECT_EQ(packed, 8);
+    // Nothing changed: no archive is written again.
+    const auto lobbyTime = fs::last_write_time(out / "linux/lobby");
+    EXPECT_EQ(PackContent(src, out, TableRulesOnly(), &packed).ToText(), first.ToText());
+    EXPECT_EQ(packed, 0);
+    EXPECT_EQ(fs::last_write_time(out / "linux/lobby"), lobbyTime);
+
+    Put(src / "bundles/lobby/dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0f0"/></svg>)");
+    const std::string audioBefore = Bytes(out / "linux/audio");
+    const auto second = PackContent(src, out, TableRulesOnly(), &packed);
+    EXPECT_EQ(packed, 1);
+    EXPECT_NE(second.bundles[2].version, first.bundles[2].version);  // lobby
+    EXPECT_EQ(Bytes(out / "linux/audio"), audioBefore);
+
+    // A repack from nothing gives the very same bytes: kept archives are no shortcut.
+    const fs::path fresh = src.parent_path() / "fresh";
+    EXPECT_EQ(PackContent(src, fresh, TableRulesOnly()).ToText(), second.ToText());
+    // An archive changed behind the tool's back is made again.
+    Put(out / "linux/audio", "tampered");
+    PackContent(src, out, TableRulesOnly(), &packed);
+    EXPECT_EQ(packed, 1);
+    EXPECT_EQ(Bytes(out / "linux/audio"), audioBefore);
+}
+
 TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
     const fs::path src = SmallContent("broken");
     const std::string b = (src / "bundles").string();

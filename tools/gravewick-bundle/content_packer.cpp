@@ -649,11 +649,31 @@ private:
             }
         } cleanup{work};
 
+        // A bundle whose inputs (its files, this tool, the rasteriser) are those of the last
+        // pack keeps its archive: the output would be the same bytes.
+        const fs::path stampPath = out_ / (".inputs-" + options_.platform + ".json");
+        nlohmann::json stamp = ReadStamp(stampPath);
+        nlohmann::json nextStamp = nlohmann::json::object();
+        const std::string tool = ToolIdentity();
+
         // Every picture and sound is made before the first archive is written, so a failure
         // leaves the output folder as it was.
-        std::vector<std::vector<engine::BundleEntry>> bundles;
-        for (const char* name : kBundleNames) {
-            std::vector<engine::BundleEntry>& entries = bundles.emplace_back();
+        std::vector<std::optional<std::vector<engine::BundleEntry>>> bundles;
+        std::vector<std::string> kept(std::size(kBundleNames));
+        for (size_t i = 0; i < std::size(kBundleNames); ++i) {
+            const char* name = kBundleNames[i];
+            const std::string inputs = InputsDigest(trees_.at(name), tool);
+            nextStamp[name] = {{"inputs", inputs}};
+            const auto& last = stamp.contains(name) ? stamp[name] : nlohmann::json();
+            if (last.is_object() && last.value("inputs", "") == inputs) {
+                auto bytes = engine::ReadFileBytes(folder / name);
+                if (bytes && engine::Sha256Hex(*bytes) == last.value("version", "")) {
+                    kept[i] = std::move(*bytes);
+                    bundles.emplace_back();
+                    continue;
+                }
+            }
+            std::vector<engine::BundleEntry>& entries = bundles.emplace_back().emplace();
             for (const SourceFile& f : trees_.at(name).files)
                 entries.push_back({f.entry, Produce(f, work)});
         }
@@ -662,18 +682,56 @@ private:
         for (size_t i = 0; i < bundles.size(); ++i) {
             const char* name = kBundleNames[i];
             const fs::path archive = folder / name;
-            engine::WriteBundleArchive(archive, std::move(bundles[i]));
-            auto bytes = engine::ReadFileBytes(archive);
-            if (!bytes)
-                throw PackError({archive.string() + ": cannot be read back"});
-            manifest.bundles.push_back(
-                {name, engine::Sha256Hex(*bytes), static_cast<std::int64_t>(bytes->size())});
+            std::string bytes = std::move(kept[i]);
+            if (bundles[i]) {
+                engine::WriteBundleArchive(archive, std::move(*bundles[i]));
+                auto written = engine::ReadFileBytes(archive);
+                if (!written)
+                    throw PackError({archive.string() + ": cannot be read back"});
+                bytes = std::move(*written);
+                ++packed_;
+            }
+            const std::string version = engine::Sha256Hex(bytes);
+            nextStamp[name]["version"] = version;
+            manifest.bundles.push_back({name, version, static_cast<std::int64_t>(bytes.size())});
         }
         const fs::path manifestPath = folder / engine::BundleManifest::kFileName;
         std::ofstream(manifestPath, std::ios::binary | std::ios::trunc)
             << manifest.ToText() << "\n";
+        // Last, so that an interrupted pack is redone rather than trusted.
+        std::ofstream(stampPath, std::ios::binary | std::ios::trunc) << nextStamp.dump(1) << "\n";
         return manifest;
     }
+
+    static nlohmann::json ReadStamp(const fs::path& path) {
+        const auto text = engine::ReadFileBytes(path);
+        nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        return j.is_object() ? j : nlohmann::json::object();
+    }
+
+    // This program's own bytes: a rebuilt tool may pack differently.
+    static std::string ToolIdentity() {
+        const auto self = engine::ReadFileBytes("/proc/self/exe");
+        return self ? engine::Sha256Hex(*self) : std::string("unknown");
+    }
+
+    std::string InputsDigest(const Tree& tree, const std::string& tool) const {
+        std::string all = tool + "\n" + options_.svgRasterizer + "\n";
+        for (const SourceFile& f : tree.files) {
+            const std::string bytes = engine::ReadFileBytes(f.file).value_or("");
+            all += f.entry + '\0' + std::to_string(static_cast<int>(f.kind)) + '\0' +
+                   std::to_string(bytes.size()) + '\0' + bytes;
+        }
+        return engine::Sha256Hex(all);
+    }
+
+public:
+    int packed() const {
+        return packed_;
+    }
+
+private:
+    int packed_ = 0;
 
     fs::path source_, out_;
     PackOptions options_;
@@ -705,5 +763,14 @@ PackError::PackError(std::vector<std::string> problems)
 
 engine::BundleManifest PackContent(const fs::path& source, const fs::path& out,
                                    const PackOptions& options) {
-    return Packer(source, out, options).Run();
+    return PackContent(source, out, options, nullptr);
+}
+
+engine::BundleManifest PackContent(const fs::path& source, const fs::path& out,
+                                   const PackOptions& options, int* packed) {
+    Packer packer(source, out, options);
+    engine::BundleManifest manifest = packer.Run();
+    if (packed)
+        *packed = packer.packed();
+    return manifest;
 }
