@@ -137,7 +137,7 @@ void Runtime::FrameTicks(int64_t unscaledTicks) {
     for (size_t i = 0; i < delayed_.size();) {
         if (!delayed_[i].object) {
             delayed_.erase(delayed_.begin() + static_cast<long>(i));
-        } else if (delayed_[i].at <= t.timeTicks) {
+        } else if (delayed_[i].at <= t.timeTicks + kTimeTicksTolerance) {
             GameObject* o = delayed_[i].object.get();
             delayed_.erase(delayed_.begin() + static_cast<long>(i));
             QueueDestroy(*o);
@@ -241,9 +241,9 @@ bool Runtime::WaitSatisfied(const RoutineWait& w) const {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::GameTime:
-            return time_.timeTicks >= w.until;
+            return time_.timeTicks + kTimeTicksTolerance >= w.until;
         case RoutineWait::Kind::RealTime:
-            return time_.unscaledTimeTicks >= w.until;
+            return time_.unscaledTimeTicks + kTimeTicksTolerance >= w.until;
         case RoutineWait::Kind::Predicate:
             return !w.predicate || w.predicate();
     }

@@ -11,6 +11,9 @@ inline constexpr int64_t kTimeTicksPerSecond = 720'000'000;
 
 /// Seconds to whole ticks (nearest).
 int64_t SecondsToTimeTicks(double seconds);
+/// Waits and delays end this much early: a length given as a float (0.05f is 0.05 s and
+/// 0.5 ticks) still ends on the frame that exact arithmetic gives.
+inline constexpr int64_t kTimeTicksTolerance = kTimeTicksPerSecond / 1'000'000;
 inline double TimeTicksToSeconds(int64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(kTimeTicksPerSecond);
 }

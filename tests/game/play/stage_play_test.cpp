@@ -66,6 +66,10 @@ TEST_F(StagePlayScriptTest, StageOnePlaysTheSameInEveryFreshSceneOfOneRuntime) {
     rt.random().Seed(3);
     std::vector<std::string> traces;
     for (int play = 0; play < 3; ++play) {
+        // Something else before, as a player would: the play must not notice.
+        Enter(2);
+        engine::Time::SetTimeScale(0.5);
+        Frames(7 + play);
         rt.clock().Pin(save_test::T0().Ticks(), 0, /*followFrames=*/true);
         PlayerManager::Instance().WriteNewPlayer();
         const auto path = folder.path() / ("play-" + std::to_string(play) + ".jsonl");
@@ -78,10 +82,6 @@ TEST_F(StagePlayScriptTest, StageOnePlaysTheSameInEveryFreshSceneOfOneRuntime) {
         EXPECT_EQ(game.gameState(), GameManager::GameState::Clear) << "play " << play;
         rt.trace().Close();
         traces.push_back(save_test::ReadText(path).value_or(""));
-        // Something else in between, as a player would: the next play must not notice.
-        engine::Time::SetTimeScale(0.5);
-        rt.scenes().LoadScene("Game");
-        Frames(7);
     }
     ASSERT_NE(traces[0].find("stage_cleared"), std::string::npos);
     EXPECT_EQ(traces[1], traces[0]);
