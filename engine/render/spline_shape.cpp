@@ -21,12 +21,12 @@ SplineShape::~SplineShape() = default;
 void SplineShape::SetFillTexture(std::shared_ptr<Picture> p, Vec2 tileSize) {
     fillTexture_ = std::move(p);
     fillTileSize_ = tileSize;
-    built_ = 0;
+    meshBuilt_ = 0;
 }
 
 void SplineShape::SetBorderTexture(std::shared_ptr<Picture> p) {
     borderTexture_ = std::move(p);
-    built_ = 0;
+    meshBuilt_ = 0;
 }
 
 void SplineShape::EnsureBuilt() {
@@ -54,12 +54,27 @@ void SplineShape::RebuildMesh() {
     ++geometryVersion_;
     outline_.clear();
     heights_.clear();
+    spline_.Sample(detail_, outline_, &heights_);
+}
+
+void SplineShape::EnsureMesh() {
+    EnsureBuilt();
+    if (meshBuilt_ != geometryVersion_)
+        BuildMesh();
+}
+
+bool SplineShape::filled() {
+    EnsureMesh();
+    return filled_;
+}
+
+void SplineShape::BuildMesh() {
+    meshBuilt_ = geometryVersion_;
     fill_.clear();
     fillIndices_.clear();
     border_.clear();
     borderIndices_.clear();
     filled_ = false;
-    spline_.Sample(detail_, outline_, &heights_);
     const bool open = spline_.isOpenEnded();
     if (outline_.size() < 2)
         return;
@@ -107,7 +122,7 @@ void SplineShape::RebuildMesh() {
 }
 
 void SplineShape::Render(WorldDrawContext& ctx) {
-    EnsureBuilt();
+    EnsureMesh();
     const Affine2D& m = transform().localToWorld();
     auto submit = [&](const std::vector<Vertex2D>& verts, const std::vector<int>& idx,
                       Picture* pic) {
