@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "engine/core/template.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/window.h"
+#include "engine/util/date_time.h"
 #include "game/play/register_game_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
@@ -77,6 +79,18 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         rt.SetScreenSize(*cl.width, *cl.height);
     if (!cl.tracePath.empty())
         rt.trace().Open(cl.tracePath);
+    // The date, the time of day and the random numbers are the run's input like the touches:
+    // both can be given, and the trace records them either way so any run can be replayed.
+    if (cl.nowUtcTicks)
+        rt.clock().Pin(*cl.nowUtcTicks, cl.nowOffsetMinutes, /*followFrames=*/true);
+    const uint64_t seed =
+        cl.seed ? *cl.seed : (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+    rt.random().Seed(seed);
+    const int offset = rt.clock().localOffsetMinutes();
+    const engine::DateTime started =
+        offset == 0 ? engine::DateTime::FromTicks(rt.clock().UtcTicks(), engine::DateTimeKind::Utc)
+                    : engine::DateTime::FromTicks(rt.clock().LocalTicks(),
+                                                  engine::DateTimeKind::Local, offset);
 
     // Built archives first when asked for; the content folder serves the built-in assets and,
     // while developing, every bundle, with sounds made from their recipes.
@@ -110,7 +124,8 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     if (!cl.inputScript.empty())
         script = engine::InputScript::Load(cl.inputScript);
 
-    rt.trace().Write("run_started", {{"headless", cl.headless}});
+    rt.trace().Write("run_started",
+                     {{"headless", cl.headless}, {"now", started.ToString()}, {"seed", seed}});
     if (!cl.scene.empty()) {
         rt.scenes().LoadScene(cl.scene);
     } else if (cl.stage || !cl.mapPath.empty()) {
