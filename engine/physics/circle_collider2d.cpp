@@ -1,13 +1,23 @@
 #include "engine/physics/circle_collider2d.h"
 
-#include <cmath>
-
 #include "engine/core/field_reader.h"
+#include "engine/physics/detail/settings_check.h"
 
 namespace engine {
 
+namespace {
+
+physics_detail::SettingsCheck Check(float radius) {
+    physics_detail::SettingsCheck c;
+    c.NotNegative("radius", radius);
+    return c;
+}
+
+}  // namespace
+
 void CircleCollider2D::SetRadius(float radius) {
-    radius_ = std::fabs(radius);
+    physics_detail::Enforce(Check(radius), *this);
+    radius_ = radius;
     MarkShapeDirty();
 }
 
@@ -17,8 +27,10 @@ void CircleCollider2D::BuildShapes(ShapeSink& sink) const {
 
 void CircleCollider2D::Deserialize(FieldReader& f) {
     Collider2D::Deserialize(f);
-    if (f.Read("radius", radius_) && radius_ < 0)
-        f.Fail("radius", "a circle cannot have a negative radius");
+    float radius = radius_;
+    f.Read("radius", radius);
+    physics_detail::Enforce(Check(radius), *this, f);
+    radius_ = radius;
 }
 
 }  // namespace engine

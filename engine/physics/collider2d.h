@@ -11,9 +11,11 @@ class PhysicsWorld;
 class Rigidbody2D;
 namespace physics_detail {
 struct ColliderRecord;
-}
+struct Link;
+}  // namespace physics_detail
 
-/// Surface settings shared by every collider.
+/// Surface settings shared by every collider. Negative friction or bounciness, or a value that
+/// is not a finite number, is refused by the setters (PhysicsSettingsError) as by templates.
 struct ColliderSettings {
     Vec2 offset;             ///< shape centre in the object's space (metres)
     bool isTrigger = false;  ///< a sensor: reports enter and exit, never pushes
@@ -38,6 +40,8 @@ public:
     GameObject& bodyObject() const;
 
     const ColliderSettings& settings() const { return settings_; }
+    /// Checks every field, then takes them all; a refused value changes nothing.
+    void SetSettings(const ColliderSettings& settings);
     bool isTrigger() const { return settings_.isTrigger; }
     void SetIsTrigger(bool trigger);
     Vec2 offset() const { return settings_.offset; }
@@ -55,14 +59,13 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-    /// The world's record while the collider is in the world (used by the physics layer).
-    physics_detail::ColliderRecord* record() const { return record_; }
-
 protected:
     /// Subclasses call this whenever their geometry changes.
     void MarkShapeDirty();
 
 private:
+    friend struct physics_detail::Link;
+
     ColliderSettings settings_;
     PhysicsWorld* world_ = nullptr;
     physics_detail::ColliderRecord* record_ = nullptr;

@@ -1,10 +1,19 @@
 #include "engine/physics/edge_collider2d.h"
 
-#include <algorithm>
-
 #include "engine/core/field_reader.h"
+#include "engine/physics/detail/settings_check.h"
 
 namespace engine {
+
+namespace {
+
+physics_detail::SettingsCheck Check(float edgeRadius) {
+    physics_detail::SettingsCheck c;
+    c.NotNegative("edgeRadius", edgeRadius);
+    return c;
+}
+
+}  // namespace
 
 void EdgeCollider2D::SetPoints(std::span<const Vec2> points) {
     points_.assign(points.begin(), points.end());
@@ -12,7 +21,8 @@ void EdgeCollider2D::SetPoints(std::span<const Vec2> points) {
 }
 
 void EdgeCollider2D::SetEdgeRadius(float radius) {
-    edgeRadius_ = std::max(0.0f, radius);
+    physics_detail::Enforce(Check(radius), *this);
+    edgeRadius_ = radius;
     MarkShapeDirty();
 }
 
@@ -26,8 +36,10 @@ void EdgeCollider2D::Deserialize(FieldReader& f) {
     Collider2D::Deserialize(f);
     if (f.Read("points", points_) && points_.size() < 2)
         f.Fail("points", "an edge needs at least two points");
-    if (f.Read("edgeRadius", edgeRadius_) && edgeRadius_ < 0)
-        f.Fail("edgeRadius", "the edge radius cannot be negative");
+    float radius = edgeRadius_;
+    f.Read("edgeRadius", radius);
+    physics_detail::Enforce(Check(radius), *this, f);
+    edgeRadius_ = radius;
 }
 
 }  // namespace engine
