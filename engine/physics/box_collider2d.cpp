@@ -4,6 +4,7 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/physics/detail/settings_check.h"
+#include "engine/physics/detail/shape_sink.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ void BoxCollider2D::SetEdgeRadius(float radius) {
     SetBox(With(box_, &BoxSettings::edgeRadius, radius));
 }
 
-void BoxCollider2D::BuildShapes(ShapeSink& sink) const {
+void BoxCollider2D::BuildShapes(physics_detail::ShapeSink& sink) const {
     const Vec2 c = offset(), h = box_.size * 0.5f;
     const std::array<Vec2, 4> corners{Vec2{c.x - h.x, c.y - h.y}, Vec2{c.x + h.x, c.y - h.y},
                                       Vec2{c.x + h.x, c.y + h.y}, Vec2{c.x - h.x, c.y + h.y}};

@@ -24,10 +24,11 @@ public:
     float edgeRadius() const { return box_.edgeRadius; }
     void SetEdgeRadius(float radius);
 
-    void BuildShapes(ShapeSink& sink) const override;
     void Deserialize(FieldReader& fields) override;
 
 private:
+    void BuildShapes(physics_detail::ShapeSink& sink) const override;
+
     BoxSettings box_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/physics/detail/settings_check.h"
+#include "engine/physics/detail/shape_sink.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ void CircleCollider2D::SetRadius(float radius) {
     MarkShapeDirty();
 }
 
-void CircleCollider2D::BuildShapes(ShapeSink& sink) const {
+void CircleCollider2D::BuildShapes(physics_detail::ShapeSink& sink) const {
     sink.AddCircle(offset(), radius_);
 }
 

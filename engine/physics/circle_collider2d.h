@@ -14,10 +14,11 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-    void BuildShapes(ShapeSink& sink) const override;
     void Deserialize(FieldReader& fields) override;
 
 private:
+    void BuildShapes(physics_detail::ShapeSink& sink) const override;
+
     float radius_ = 0.5f;
 };
 

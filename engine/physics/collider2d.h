@@ -3,7 +3,6 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/vec2.h"
-#include "engine/physics/shape_sink.h"
 
 namespace engine {
 
@@ -12,6 +11,7 @@ class Rigidbody2D;
 namespace physics_detail {
 struct ColliderRecord;
 struct Link;
+class ShapeSink;
 }  // namespace physics_detail
 
 /// Surface settings shared by every collider. Negative friction or bounciness, or a value that
@@ -29,7 +29,7 @@ struct ColliderSettings {
 /// the collider with it. Shape changes take effect before the next physics step.
 ///
 /// Template fields shared by all colliders: "offset" [x, y] (m), "isTrigger" (bool),
-/// "friction" (≥ 0), "bounciness" (0..1).
+/// "friction" (≥ 0), "bounciness" (≥ 0, 1 = elastic).
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
@@ -51,9 +51,6 @@ public:
     float bounciness() const { return settings_.bounciness; }
     void SetBounciness(float bounciness);
 
-    /// Hands the collider's geometry, in its object's space, to `sink`.
-    virtual void BuildShapes(ShapeSink& sink) const = 0;
-
     void Deserialize(FieldReader& fields) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -65,6 +62,9 @@ protected:
 
 private:
     friend struct physics_detail::Link;
+
+    /// Hands the collider's geometry, in its object's space, to `sink`.
+    virtual void BuildShapes(physics_detail::ShapeSink& sink) const = 0;
 
     ColliderSettings settings_;
     PhysicsWorld* world_ = nullptr;

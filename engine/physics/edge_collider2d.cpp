@@ -2,6 +2,7 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/physics/detail/settings_check.h"
+#include "engine/physics/detail/shape_sink.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ void EdgeCollider2D::SetEdgeRadius(float radius) {
     MarkShapeDirty();
 }
 
-void EdgeCollider2D::BuildShapes(ShapeSink& sink) const {
+void EdgeCollider2D::BuildShapes(physics_detail::ShapeSink& sink) const {
     const Vec2 o = offset();
     for (size_t i = 1; i < points_.size(); ++i)
         sink.AddSegment(points_[i - 1] + o, points_[i] + o, edgeRadius_);

@@ -22,10 +22,11 @@ public:
     float edgeRadius() const { return edgeRadius_; }
     void SetEdgeRadius(float radius);
 
-    void BuildShapes(ShapeSink& sink) const override;
     void Deserialize(FieldReader& fields) override;
 
 private:
+    void BuildShapes(physics_detail::ShapeSink& sink) const override;
+
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
     float edgeRadius_ = 0;
 };

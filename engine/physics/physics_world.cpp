@@ -78,8 +78,7 @@ void PhysicsWorld::FixedStep(double dt) {
     w.Deliver();
 }
 
-// ---- calls from the components
-// ---------------------------------------------------------------------------
+// ---- calls from the components --------------------------------------------------------------
 
 BodyRecord* Link::AddBody(PhysicsWorld& world, Rigidbody2D& body, Vec2 velocity,
                           float angularVelocity) {

@@ -188,7 +188,7 @@ void PhysicsWorld::Impl::RebuildShapes(ColliderRecord& rec) {
         frame = RigidPose(t).Inverse() * t.localToWorld();
     }
     physics_detail::FixtureBuilder builder(*body, frame, rec.component->settings(), rec);
-    rec.component->BuildShapes(builder);
+    Link::BuildShapes(*rec.component, builder);
     rec.shapeFrame = frame;
     rec.seenChange = t.changeCount();
     rec.shapeDirty = false;

@@ -21,6 +21,7 @@ namespace engine::physics_detail {
 struct BodyRecord;
 struct ColliderRecord;
 struct JointRecord;
+class ShapeSink;
 
 struct Link {
     // What the components tell their world.
@@ -48,6 +49,9 @@ struct Link {
     static Rigidbody2D* BodyOn(const PhysicsWorld& world, const GameObject& object);
 
     // What the world reads from the components and writes back.
+    static void BuildShapes(const Collider2D& collider, ShapeSink& sink) {
+        collider.BuildShapes(sink);
+    }
     /// The world's record while the component is in the world, else null.
     static BodyRecord* Record(const Rigidbody2D& body) { return body.record_; }
     static ColliderRecord* Record(const Collider2D& collider) { return collider.record_; }
