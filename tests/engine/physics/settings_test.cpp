@@ -137,6 +137,13 @@ TEST_F(Settings, ARefusedSettingsStructChangesNothing) {
     EXPECT_THROW(rb.SetSettings(s), PhysicsSettingsError);
     EXPECT_FLOAT_EQ(rb.mass(), 1);
     EXPECT_FLOAT_EQ(rb.gravityScale(), 1);
+    try {
+        rb.SetMass(0);
+        ADD_FAILURE() << "a mass of 0 was taken";
+    } catch (const PhysicsSettingsError& e) {
+        EXPECT_STREQ(e.what(), "Rigidbody2D on Crate: mass must be above 0, got 0");
+    }
+    EXPECT_FLOAT_EQ(rb.mass(), 1);
 
     // Good settings are taken whole, and the body falls up at its new mass.
     s.linearDrag = 0;
