@@ -12,7 +12,7 @@ using physics_detail::With;
 
 namespace {
 
-physics_detail::SettingsCheck Check(const BoxSettings& s) {
+physics_detail::SettingsCheck CheckBox(const BoxSettings& s) {
     physics_detail::SettingsCheck c;
     c.NotNegative("size", s.size);
     c.NotNegative("edgeRadius", s.edgeRadius);
@@ -22,7 +22,7 @@ physics_detail::SettingsCheck Check(const BoxSettings& s) {
 }  // namespace
 
 void BoxCollider2D::SetBox(const BoxSettings& box) {
-    physics_detail::Enforce(Check(box), *this);
+    physics_detail::Enforce(CheckBox(box), *this);
     box_ = box;
     MarkShapeDirty();
 }
@@ -47,7 +47,7 @@ void BoxCollider2D::Deserialize(FieldReader& f) {
     BoxSettings s = box_;
     f.Read("size", s.size);
     f.Read("edgeRadius", s.edgeRadius);
-    physics_detail::Enforce(Check(s), *this, f);
+    physics_detail::Enforce(CheckBox(s), *this, f);
     box_ = s;
 }
 

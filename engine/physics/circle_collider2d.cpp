@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-physics_detail::SettingsCheck Check(float radius) {
+physics_detail::SettingsCheck CheckCircle(float radius) {
     physics_detail::SettingsCheck c;
     c.NotNegative("radius", radius);
     return c;
@@ -17,7 +17,7 @@ physics_detail::SettingsCheck Check(float radius) {
 }  // namespace
 
 void CircleCollider2D::SetRadius(float radius) {
-    physics_detail::Enforce(Check(radius), *this);
+    physics_detail::Enforce(CheckCircle(radius), *this);
     radius_ = radius;
     MarkShapeDirty();
 }
@@ -30,7 +30,7 @@ void CircleCollider2D::Deserialize(FieldReader& f) {
     Collider2D::Deserialize(f);
     float radius = radius_;
     f.Read("radius", radius);
-    physics_detail::Enforce(Check(radius), *this, f);
+    physics_detail::Enforce(CheckCircle(radius), *this, f);
     radius_ = radius;
 }
 

@@ -15,7 +15,7 @@ using physics_detail::With;
 
 namespace {
 
-physics_detail::SettingsCheck Check(const ColliderSettings& s) {
+physics_detail::SettingsCheck CheckSurface(const ColliderSettings& s) {
     physics_detail::SettingsCheck c;
     c.Finite("offset", s.offset);
     c.NotNegative("friction", s.friction);
@@ -46,7 +46,7 @@ void Collider2D::Deserialize(FieldReader& f) {
     f.Read("isTrigger", s.isTrigger);
     f.Read("friction", s.friction);
     f.Read("bounciness", s.bounciness);
-    physics_detail::Enforce(Check(s), *this, f);
+    physics_detail::Enforce(CheckSurface(s), *this, f);
     settings_ = s;
 }
 
@@ -71,7 +71,7 @@ void Collider2D::MarkShapeDirty() {
 }
 
 void Collider2D::SetSettings(const ColliderSettings& settings) {
-    physics_detail::Enforce(Check(settings), *this);
+    physics_detail::Enforce(CheckSurface(settings), *this);
     settings_ = settings;
     MarkShapeDirty();
 }

@@ -13,7 +13,7 @@ using physics_detail::With;
 
 namespace {
 
-physics_detail::SettingsCheck Check(const ConstantForceSettings& s) {
+physics_detail::SettingsCheck CheckForce(const ConstantForceSettings& s) {
     physics_detail::SettingsCheck c;
     c.Finite("force", s.force);
     c.Finite("relativeForce", s.relativeForce);
@@ -24,7 +24,7 @@ physics_detail::SettingsCheck Check(const ConstantForceSettings& s) {
 }  // namespace
 
 void ConstantForce2D::SetSettings(const ConstantForceSettings& settings) {
-    physics_detail::Enforce(Check(settings), *this);
+    physics_detail::Enforce(CheckForce(settings), *this);
     settings_ = settings;
 }
 
@@ -45,7 +45,7 @@ void ConstantForce2D::Deserialize(FieldReader& f) {
     f.Read("force", s.force);
     f.Read("relativeForce", s.relativeForce);
     f.Read("torque", s.torque);
-    physics_detail::Enforce(Check(s), *this, f);
+    physics_detail::Enforce(CheckForce(s), *this, f);
     settings_ = s;
 }
 

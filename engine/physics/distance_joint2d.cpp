@@ -9,7 +9,7 @@ using physics_detail::With;
 
 namespace {
 
-physics_detail::SettingsCheck Check(const DistanceSettings& s) {
+physics_detail::SettingsCheck CheckDistance(const DistanceSettings& s) {
     physics_detail::SettingsCheck c;
     c.NotNegative("distance", s.distance);
     return c;
@@ -18,7 +18,7 @@ physics_detail::SettingsCheck Check(const DistanceSettings& s) {
 }  // namespace
 
 void DistanceJoint2D::SetDistanceSettings(const DistanceSettings& settings) {
-    physics_detail::Enforce(Check(settings), *this);
+    physics_detail::Enforce(CheckDistance(settings), *this);
     distance_ = settings;
     MarkDirty();
 }
@@ -47,7 +47,7 @@ void DistanceJoint2D::Deserialize(FieldReader& f) {
     f.Read("autoConfigureDistance", s.autoConfigureDistance);
     f.Read("distance", s.distance);
     f.Read("maxDistanceOnly", s.maxDistanceOnly);
-    physics_detail::Enforce(Check(s), *this, f);
+    physics_detail::Enforce(CheckDistance(s), *this, f);
     distance_ = s;
 }
 

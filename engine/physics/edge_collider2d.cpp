@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-physics_detail::SettingsCheck Check(float edgeRadius) {
+physics_detail::SettingsCheck CheckEdge(float edgeRadius) {
     physics_detail::SettingsCheck c;
     c.NotNegative("edgeRadius", edgeRadius);
     return c;
@@ -22,7 +22,7 @@ void EdgeCollider2D::SetPoints(std::span<const Vec2> points) {
 }
 
 void EdgeCollider2D::SetEdgeRadius(float radius) {
-    physics_detail::Enforce(Check(radius), *this);
+    physics_detail::Enforce(CheckEdge(radius), *this);
     edgeRadius_ = radius;
     MarkShapeDirty();
 }
@@ -39,7 +39,7 @@ void EdgeCollider2D::Deserialize(FieldReader& f) {
         f.Fail("points", "an edge needs at least two points");
     float radius = edgeRadius_;
     f.Read("edgeRadius", radius);
-    physics_detail::Enforce(Check(radius), *this, f);
+    physics_detail::Enforce(CheckEdge(radius), *this, f);
     edgeRadius_ = radius;
 }
 

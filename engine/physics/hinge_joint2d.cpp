@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-physics_detail::SettingsCheck Check(const HingeSettings& s) {
+physics_detail::SettingsCheck CheckHinge(const HingeSettings& s) {
     physics_detail::SettingsCheck c;
     c.Finite("lowerAngle", s.lowerAngle);
     c.Finite("upperAngle", s.upperAngle);
@@ -20,7 +20,7 @@ physics_detail::SettingsCheck Check(const HingeSettings& s) {
 }  // namespace
 
 void HingeJoint2D::SetHinge(const HingeSettings& hinge) {
-    physics_detail::Enforce(Check(hinge), *this);
+    physics_detail::Enforce(CheckHinge(hinge), *this);
     hinge_ = hinge;
     MarkDirty();
 }
@@ -58,7 +58,7 @@ void HingeJoint2D::Deserialize(FieldReader& f) {
     f.Read("useMotor", h.useMotor);
     f.Read("motorSpeed", h.motorSpeed);
     f.Read("maxMotorTorque", h.maxMotorTorque);
-    physics_detail::Enforce(Check(h), *this, f);
+    physics_detail::Enforce(CheckHinge(h), *this, f);
     hinge_ = h;
 }
 

@@ -16,7 +16,7 @@ using physics_detail::With;
 
 namespace {
 
-physics_detail::SettingsCheck Check(const JointSettings& s) {
+physics_detail::SettingsCheck CheckJoint(const JointSettings& s) {
     physics_detail::SettingsCheck c;
     c.Finite("anchor", s.anchor);
     c.Finite("connectedAnchor", s.connectedAnchor);
@@ -42,7 +42,7 @@ Rigidbody2D* Joint2D::attachedRigidbody() const {
 }
 
 void Joint2D::SetSettings(const JointSettings& settings) {
-    physics_detail::Enforce(Check(settings), *this);
+    physics_detail::Enforce(CheckJoint(settings), *this);
     settings_ = settings;
     MarkDirty();
 }
@@ -92,7 +92,7 @@ void Joint2D::Deserialize(FieldReader& f) {
     f.Read("connectedAnchor", s.connectedAnchor);
     f.Read("autoConfigureConnectedAnchor", s.autoConfigureConnectedAnchor);
     f.Read("enableCollision", s.enableCollision);
-    physics_detail::Enforce(Check(s), *this, f);
+    physics_detail::Enforce(CheckJoint(s), *this, f);
     settings_ = s;
 }
 

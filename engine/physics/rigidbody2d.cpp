@@ -31,7 +31,7 @@ b2BodyType ToB2(RigidbodyType2D t) {
     return b2_staticBody;
 }
 
-physics_detail::SettingsCheck Check(const RigidbodySettings& s) {
+physics_detail::SettingsCheck CheckBody(const RigidbodySettings& s) {
     physics_detail::SettingsCheck c;
     c.InRange("bodyType", static_cast<int>(s.bodyType), 3);
     c.Positive("mass", s.mass);
@@ -59,7 +59,7 @@ void Rigidbody2D::Deserialize(FieldReader& f) {
     f.Read("simulated", s.simulated);
     f.Read("freezeRotation", s.freezeRotation);
     f.ReadEnum("collisionDetection", s.collisionDetection, {"Discrete", "Continuous"});
-    physics_detail::Enforce(Check(s), *this, f);
+    physics_detail::Enforce(CheckBody(s), *this, f);
     settings_ = s;
     f.Read("velocity", startVelocity_);
     f.Read("angularVelocity", startAngularVelocity_);
@@ -110,7 +110,7 @@ void Rigidbody2D::Apply() {
 }
 
 void Rigidbody2D::SetSettings(const RigidbodySettings& settings) {
-    physics_detail::Enforce(Check(settings), *this);
+    physics_detail::Enforce(CheckBody(settings), *this);
     settings_ = settings;
     Apply();
 }

@@ -12,7 +12,7 @@ using physics_detail::Link;
 
 namespace {
 
-physics_detail::SettingsCheck Check(float speed) {
+physics_detail::SettingsCheck CheckEffector(float speed) {
     physics_detail::SettingsCheck c;
     c.Finite("speed", speed);
     return c;
@@ -21,14 +21,14 @@ physics_detail::SettingsCheck Check(float speed) {
 }  // namespace
 
 void SurfaceEffector2D::SetSpeed(float metresPerSecond) {
-    physics_detail::Enforce(Check(metresPerSecond), *this);
+    physics_detail::Enforce(CheckEffector(metresPerSecond), *this);
     speed_ = metresPerSecond;
 }
 
 void SurfaceEffector2D::Deserialize(FieldReader& f) {
     float speed = speed_;
     f.Read("speed", speed);
-    physics_detail::Enforce(Check(speed), *this, f);
+    physics_detail::Enforce(CheckEffector(speed), *this, f);
     speed_ = speed;
 }
 
