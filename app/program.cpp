@@ -44,7 +44,7 @@ std::shared_ptr<const engine::Template> ProvideScene(engine::Runtime& rt, std::s
     return nullptr;
 }
 
-// The archives that gravewick-bundle wrote to DIR/linux, as named by its manifest.
+// The archives that gravewick-bundle wrote to DIR/Linux, as named by its manifest.
 void AddBundleArchives(engine::LayeredAssetSource& assets, const std::filesystem::path& dir) {
     const std::filesystem::path platform = dir / std::string(engine::CurrentPlatformName());
     const auto manifestText = engine::ReadFileBytes(platform / "manifest.json");

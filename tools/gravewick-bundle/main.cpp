@@ -16,7 +16,7 @@ void Usage(std::FILE* to) {
         "  Packs SRC/bundles/<name>/ into OUT/<platform>/<name> (zip archives) and writes\n"
         "  OUT/<platform>/manifest.json. SVG pictures are rasterised to PNG, *.sound.json\n"
         "  recipes are synthesised to WAV, tables and templates are checked first.\n"
-        "  --platform NAME   platform folder (default: linux)\n",
+        "  --platform NAME   platform folder (default: Linux)\n",
         to);
 }
 
