@@ -8,6 +8,9 @@
 #include "engine/content/download_error_event.h"
 #include "engine/content/zip_bundle_source.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -205,11 +208,12 @@ void BundleDelivery::Fetch(const std::string& name, std::function<void(float)> p
         }
         if (!error.empty())
             std::filesystem::remove(temp, ec);
-        q->Post([error, progress, done, fail] {
+        q->Post([error, progress, done, fail, name, version] {
             if (!error.empty()) {
                 fail(error);
                 return;
             }
+            TraceEvent("bundle_cached", {{"name", name}, {"version", version}});
             if (progress)
                 progress(1.0f);
             if (done)
