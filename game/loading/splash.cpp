@@ -68,18 +68,20 @@ void Splash::Update() {
     if (!input.pointerDownThisFrame() && !key)
         return;
     waiting_ = false;
-    OpenLobby();
+    StartRoutine(OpenLobby());
 }
 
-void Splash::OpenLobby() {
+engine::Routine Splash::OpenLobby() {
     // Until the lobby is built its bundle holds no scene: the start ends there, cleanly.
-    const engine::AssetRef scene{"lobby", "scene.json"};
-    auto request = BundleManager::Instance().GetBundle("lobby");
-    if (request->done() && request->bundle() && !request->bundle()->TryRead(scene)) {
+    const std::shared_ptr<engine::BundleRequest> request =
+        BundleManager::Instance().GetBundle("lobby");
+    const engine::BundleRequest* r = request.get();
+    co_await engine::Until([r] { return r->done(); });
+    if (request->bundle() && !request->bundle()->TryRead({"lobby", "scene.json"})) {
         engine::TraceEvent("scene_loaded", {{"scene", "Lobby"}});
         std::printf("gravewick: reached the lobby, which is not built yet; the run ends here\n");
         engine::Runtime::Current().Quit(0);
-        return;
+        co_return;
     }
     FadeManager::Instance().LoadScene("Lobby");
 }

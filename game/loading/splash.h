@@ -31,7 +31,7 @@ public:
 
 private:
     engine::Routine Begin();
-    void OpenLobby();
+    engine::Routine OpenLobby();
 
     engine::Ref<engine::GameObject> animator_;
     engine::Ref<engine::GameObject> clickText_;
