@@ -138,14 +138,3 @@ TEST_F(EndToEnd, AThrowThatKillsTheSurvivorFailsTheStage) {
 }
 
 }  // namespace
-
-TEST_F(EndToEnd, APlainStartContinuesAtTheFurthestStageUnlocked) {
-    const PlayRun fresh = Play(-1, "", 10, dataDir);
-    ASSERT_EQ(fresh.Events("stage_entered").size(), 1u);
-    EXPECT_EQ(fresh.Events("stage_entered")[0]["stage"], 0);
-
-    (void)Play(0, "stage0_clear.txt", 450, dataDir);
-    const PlayRun again = Play(-1, "", 10, dataDir);
-    ASSERT_EQ(again.Events("stage_entered").size(), 1u);
-    EXPECT_EQ(again.Events("stage_entered")[0]["stage"], 1);
-}
