@@ -125,19 +125,24 @@ void BundleDelivery::DownloadSize(std::vector<std::string> names,
     WorkQueue* q = network_.get();
     network_->Run([q, base, limits, names = std::move(names), com = std::move(com)]() mutable {
         std::int64_t total = 0;
+        std::string error;
         for (const std::string& name : names) {
             if (q->stopping())
                 return;
             TransferResult result;
             const auto size = HeadContentLength(base + name, limits, result);
             if (!size) {
-                LogError("bundle size: " + result.error);
+                error = result.error;
                 total = -1;
                 break;
             }
             total += *size;
         }
-        q->Post([total, com = std::move(com)] { com(total); });
+        q->Post([total, error, com = std::move(com)] {
+            if (!error.empty())
+                LogError("bundle size: " + error);
+            com(total);
+        });
     });
 }
 
