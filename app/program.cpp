@@ -16,9 +16,9 @@
 #include "app/settings.h"
 #include "app/window_state.h"
 #include "engine/audio/audio_server.h"
-#include "engine/content/bundle_manifest.h"
+#include "engine/content/bundle_delivery.h"
+#include "engine/content/http_transfer.h"
 #include "engine/content/recipe_sound_source.h"
-#include "engine/content/zip_bundle_source.h"
 #include "engine/core/asset_source.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
@@ -26,7 +26,9 @@
 #include "engine/core/template.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/window.h"
+#include "engine/services/platform_services.h"
 #include "engine/util/date_time.h"
+#include "game/content/bundle_manager.h"
 #include "game/play/register_game_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
@@ -46,26 +48,6 @@ std::shared_ptr<const engine::Template> ProvideScene(engine::Runtime& rt, std::s
         if (rt.assets().TryRead(ref))
             return rt.LoadTemplate(ref);
     return nullptr;
-}
-
-// The archives that gravewick-bundle wrote to DIR/linux, as named by its manifest.
-void AddBundleArchives(engine::LayeredAssetSource& assets, const std::filesystem::path& dir) {
-    const std::filesystem::path platform = dir / std::string(engine::CurrentPlatformName());
-    const auto manifestText = engine::ReadFileBytes(platform / "manifest.json");
-    if (!manifestText)
-        throw std::runtime_error("--bundles: no manifest at " +
-                                 (platform / "manifest.json").string() +
-                                 " (run gravewick-bundle assets " + dir.string() + " first)");
-    const engine::BundleManifest manifest = engine::BundleManifest::Parse(*manifestText);
-    for (const auto& entry : manifest.bundles) {
-        // A bundle name is a plain file name in the platform folder, never a path.
-        const bool plain = !entry.name.empty() && entry.name != "." && entry.name != ".." &&
-                           entry.name.find_first_of("/\\") == std::string::npos;
-        if (!plain)
-            throw std::runtime_error("--bundles: the manifest names a bundle \"" + entry.name +
-                                     "\" that is not a plain file name");
-        assets.Add(engine::ZipBundleSource::Open(platform / entry.name, entry.name));
-    }
 }
 
 }  // namespace
@@ -92,18 +74,27 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
                     : engine::DateTime::FromTicks(rt.clock().LocalTicks(),
                                                   engine::DateTimeKind::Local, offset);
 
-    // Built archives first when asked for; the content folder serves the built-in assets and,
-    // while developing, every bundle, with sounds made from their recipes.
+    // The content folder serves the built-in assets and, on development starts that skip the
+    // loading screen, every bundle, with sounds made from their recipes. Bundles that the
+    // loading screen fetched join this lookup as they are opened.
     auto assets = std::make_shared<engine::LayeredAssetSource>();
-    if (!cl.bundlesDir.empty())
-        AddBundleArchives(*assets, cl.bundlesDir);
-    else if (const auto packed = PackedBundlesDir(settings.contentDir); !packed.empty())
-        AddBundleArchives(*assets, packed);  // an installed program's packed bundles
     assets->Add(std::make_shared<engine::RecipeSoundSource>(
         std::make_shared<engine::FolderAssetSource>(settings.contentDir)));
     rt.SetAssetSource(assets);
     rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
     RegisterGameComponents(rt.registry());
+    // Bundles download into the cache from the bundle server, or from a folder of built archives
+    // (--bundles, or the packed bundles an installed program ships) through the same downloader.
+    rt.Get<engine::BundleDelivery>().SetCacheFolder(settings.cacheDir / "bundles");
+    rt.Get<engine::PlatformServices>().SetPushInbox(settings.pushInbox);
+    std::string bundleUrl = settings.bundleServer;
+    std::filesystem::path localBundles = cl.bundlesDir;
+    if (localBundles.empty())
+        localBundles = PackedBundlesDir(settings.contentDir);  // an installed program's own
+    if (!localBundles.empty()) {
+        bundleUrl = engine::FileUrl(localBundles);
+        bundleUrl.pop_back();  // used with a trailing "/" added
+    }
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
     auto& graphics = rt.Get<engine::GraphicsServer>();
@@ -136,12 +127,9 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
             rt.Quit(2);
         });
     } else {
-        // No loading screen or lobby yet: a plain start continues the player's game.
-        rt.scenes().CreateScene("Empty");
-        StartStageJump({std::nullopt, "", true}, [&rt](const std::string& why) {
-            std::fprintf(stderr, "gravewick: %s\n", why.c_str());
-            rt.Quit(2);
-        });
+        // A plain start: the loading screen checks and fetches the bundles, then the splash.
+        rt.scenes().LoadScene("Loading");
+        BundleManager::Instance().SetUrl(bundleUrl);
     }
 
     const double frameSeconds = 1.0 / engine::kTargetFrameRate;

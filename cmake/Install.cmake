@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian package `cpack -G DEB` makes of it:
 #   bin/gravewick
 #   share/gravewick/builtin/            the built-in content, as in assets/builtin
-#   share/gravewick/bundles/linux/      the packed bundles and their manifest
+#   share/gravewick/bundles/Linux/      the packed bundles and their manifest
 #   share/applications/, share/metainfo/, share/icons/hicolor/<size>/apps/
 # The installed program finds its content at <its folder>/../share/gravewick.
 include(GNUInstallDirs)
@@ -18,7 +18,7 @@ find_program(GRAVEWICK_RSVG_CONVERT rsvg-convert REQUIRED)
 # inputs did not change, so a repack after one edit costs only that bundle.
 file(GLOB_RECURSE gravewick_content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set(GRAVEWICK_PACKED_DIR ${PROJECT_BINARY_DIR}/bundles)
-set(gravewick_manifest ${GRAVEWICK_PACKED_DIR}/linux/manifest.json)
+set(gravewick_manifest ${GRAVEWICK_PACKED_DIR}/Linux/manifest.json)
 add_custom_command(OUTPUT ${gravewick_manifest}
   COMMAND gravewick-bundle ${PROJECT_SOURCE_DIR}/assets ${GRAVEWICK_PACKED_DIR}
   DEPENDS gravewick-bundle ${gravewick_content_files}
@@ -49,7 +49,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${GRAVEWICK_APP_ID}.metainfo.xml.
 
 install(TARGETS gravewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/builtin DESTINATION ${CMAKE_INSTALL_DATADIR}/gravewick)
-install(DIRECTORY ${GRAVEWICK_PACKED_DIR}/linux DESTINATION ${CMAKE_INSTALL_DATADIR}/gravewick/bundles)
+install(DIRECTORY ${GRAVEWICK_PACKED_DIR}/Linux DESTINATION ${CMAKE_INSTALL_DATADIR}/gravewick/bundles)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${GRAVEWICK_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/${GRAVEWICK_APP_ID}.metainfo.xml

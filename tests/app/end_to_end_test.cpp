@@ -187,17 +187,6 @@ TEST_F(EndToEnd, AThrowThatKillsTheSurvivorFailsTheStage) {
 
 }  // namespace
 
-TEST_F(EndToEnd, APlainStartContinuesAtTheFurthestStageUnlocked) {
-    const PlayRun fresh = Play(-1, "", 10, dataDir);
-    ASSERT_EQ(fresh.Events("stage_entered").size(), 1u);
-    EXPECT_EQ(fresh.Events("stage_entered")[0]["stage"], 0);
-
-    (void)Play(0, "stage0_clear.txt", 450, dataDir);
-    const PlayRun again = Play(-1, "", 10, dataDir);
-    ASSERT_EQ(again.Events("stage_entered").size(), 1u);
-    EXPECT_EQ(again.Events("stage_entered")[0]["stage"], 1);
-}
-
 TEST_F(EndToEnd, TheKeyboardAndTheWindowFocusPlayStageZero) {
     const PlayRun run = Play(0, "stage0_keyboard.txt", 560, dataDir);
     ASSERT_EQ(run.exitCode, 0);

@@ -10,7 +10,7 @@ out=$3
 for tool in dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup adds it)"; exit 77; }
 done
-[[ -f "$build/bundles/linux/manifest.json" ]] ||
+[[ -f "$build/bundles/Linux/manifest.json" ]] ||
   { echo "FAIL: $build/bundles is not packed; build the default target first" >&2; exit 1; }
 rm -rf "$out" && mkdir -p "$out"
 
@@ -32,7 +32,7 @@ done
 
 root=$out/root
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/gravewick usr/share/gravewick/bundles/linux/manifest.json \
+for f in usr/bin/gravewick usr/share/gravewick/bundles/Linux/manifest.json \
   usr/share/gravewick/builtin/popup/popups.json \
   usr/share/applications/com.orvane.gravewick.desktop \
   usr/share/metainfo/com.orvane.gravewick.metainfo.xml \

@@ -92,28 +92,28 @@ TEST(BundleTool, PacksTheSameBytesTwiceAndTheArchivesReadBack) {
     const fs::path out = src.parent_path() / "out";
     const auto first = PackContent(src, out, TableRulesOnly());
     std::map<std::string, std::string> bytes;
-    for (const auto& e : fs::directory_iterator(out / "linux"))
+    for (const auto& e : fs::directory_iterator(out / "Linux"))
         bytes[e.path().filename().string()] = Bytes(e.path());
     const auto second = PackContent(src, out, TableRulesOnly());
     for (const auto& [name, data] : bytes)
-        EXPECT_EQ(Bytes(out / "linux" / name), data) << name << " changed between runs";
+        EXPECT_EQ(Bytes(out / "Linux" / name), data) << name << " changed between runs";
     EXPECT_EQ(first.ToText(), second.ToText());
 
     ASSERT_EQ(first.bundles.size(), 8u);
     EXPECT_EQ(first.bundles[0].name, "splash");
     for (const auto& b : first.bundles) {
-        const std::string archive = Bytes(out / "linux" / b.name);
+        const std::string archive = Bytes(out / "Linux" / b.name);
         EXPECT_EQ(b.version, engine::Sha256Hex(archive)) << b.name;
         EXPECT_EQ(b.size, static_cast<std::int64_t>(archive.size())) << b.name;
     }
-    EXPECT_EQ(engine::BundleManifest::Parse(Bytes(out / "linux/manifest.json")).ToText(),
+    EXPECT_EQ(engine::BundleManifest::Parse(Bytes(out / "Linux/manifest.json")).ToText(),
               first.ToText());
 
     // Pictures are rasterised, recipes synthesised, tables packed as written.
-    auto lobby = engine::ZipBundleSource::Open(out / "linux/lobby", "lobby");
+    auto lobby = engine::ZipBundleSource::Open(out / "Linux/lobby", "lobby");
     EXPECT_EQ(lobby->EntryNames(), std::vector<std::string>{"dot.png"});
     EXPECT_EQ(lobby->Read(engine::AssetRef::Parse("lobby:dot.png")).substr(1, 3), "PNG");
-    auto audio = engine::ZipBundleSource::Open(out / "linux/audio", "audio");
+    auto audio = engine::ZipBundleSource::Open(out / "Linux/audio", "audio");
     const std::string wav = audio->Read(engine::AssetRef::Parse("audio:click.wav"));
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.size(), 44u + 2u * 400u);  // 0.05 s at 8000 Hz, 16-bit mono
@@ -247,7 +247,7 @@ TEST(BundleTool, TheGamesOwnContentPacks) {
     const fs::path out = Fresh("real");
     const auto manifest = PackContent(fs::path(GRAVEWICK_SOURCE_DIR) / "assets", out);
     ASSERT_EQ(manifest.bundles.size(), 8u);
-    auto costumes = engine::ZipBundleSource::Open(out / "linux/costuome", "costuome");
+    auto costumes = engine::ZipBundleSource::Open(out / "Linux/costuome", "costuome");
     const auto ref = engine::AssetRef::Parse("costuome:CharacterSkinDataContainer.json");
     const auto skins = ParseTable<CharacterSkinDataContainer>(costumes->Read(ref), ref);
     for (const auto& skin : skins.ListItem)

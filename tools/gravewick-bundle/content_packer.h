@@ -12,7 +12,7 @@ inline constexpr const char* kBundleNames[] = {"splash",   "scenario",  "lobby",
                                                "costuome", "character", "game",  "stage"};
 
 struct PackOptions {
-    std::string platform = "linux";
+    std::string platform = "Linux";
     /// Also check that the content has every locale, sound and effect key the game's code asks
     /// for, and that rows refer to rows of other tables that exist.
     bool checkGameRules = true;

@@ -17,7 +17,7 @@ void Usage(std::FILE* to) {
         "  OUT/<platform>/manifest.json. SVG pictures are rasterised to PNG, *.sound.json\n"
         "  recipes are synthesised to WAV, tables and templates are checked first.\n"
         "  A bundle whose inputs did not change since the last pack into OUT keeps its archive.\n"
-        "  --platform NAME   platform folder (default: linux)\n",
+        "  --platform NAME   platform folder (default: Linux)\n",
         to);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/binding/locale_provider.h"
+#include "game/content/bundle_manager.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct Fixture {
         rt.scenes().CreateScene("Loading");
         model = &ModelManager::Instance();
         model->SetBuiltinSource(std::make_shared<engine::FolderAssetSource>(kMini));
-        model->SetBundleLibrary(bundles);
+        BundleManager::Instance().SetBundleLibrary(bundles);
     }
     // Runs frames, completing each open request one frame after it was made.
     void RunFrames(int n) {
@@ -147,7 +148,8 @@ TEST(ModelManager, LoadsTheGamesOwnContent) {
     rt.scenes().CreateScene("Loading");
     ModelManager& model = ModelManager::Instance();
     model.SetBuiltinSource(std::make_shared<engine::FolderAssetSource>(assets));
-    model.SetBundleLibrary(std::make_shared<engine::FolderBundleLibrary>(assets));
+    BundleManager::Instance().SetBundleLibrary(
+        std::make_shared<engine::FolderBundleLibrary>(assets));
     bool done = false;
     model.LoadAll([&] { done = true; });
     for (int i = 0; i < 10 && !done; ++i)
