@@ -86,6 +86,7 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     // Bundles download into the cache from the bundle server, or from a folder of built archives
     // (--bundles, or the packed bundles an installed program ships) through the same downloader.
     rt.Get<engine::BundleDelivery>().SetCacheFolder(settings.cacheDir / "bundles");
+    rt.Get<engine::BundleDelivery>().SetFinishWorkEachFrame(cl.headless);
     rt.Get<engine::PlatformServices>().SetPushInbox(settings.pushInbox);
     std::string bundleUrl = settings.bundleServer;
     std::filesystem::path localBundles = cl.bundlesDir;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "engine/content/bundle_entry_name.h"
 #include "engine/content/download_error_event.h"
@@ -319,6 +320,16 @@ std::shared_ptr<BundleRequest> BundleDelivery::Open(const std::string& name) {
         });
     });
     return request;
+}
+
+void BundleDelivery::EndFrame() {
+    if (finishWorkEachFrame_) {
+        network_->WaitIdle();
+        disk_->WaitIdle();
+        if (retryAt_)
+            std::this_thread::sleep_until(*retryAt_);
+    }
+    Poll();
 }
 
 bool BundleDelivery::Poll() {

@@ -71,7 +71,11 @@ public:
 
     /// Runs the results that arrived from the background; true when any ran.
     bool Poll();
-    void EndFrame() override { Poll(); }
+    void EndFrame() override;
+    /// Headless runs last a fixed time a frame whatever the machine does, so the background
+    /// work given in a frame finishes before that frame ends (and a retry pause is waited
+    /// out): the same start then gives the same trace on any machine.
+    void SetFinishWorkEachFrame(bool finish) { finishWorkEachFrame_ = finish; }
 
 private:
     struct Run;
@@ -88,6 +92,7 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<BundleRequest>>> opening_;
     std::unique_ptr<Run> run_;
     std::optional<std::chrono::steady_clock::time_point> retryAt_;
+    bool finishWorkEachFrame_ = false;
     // Declared last: destroyed first, so no background job outlives what it uses.
     std::unique_ptr<WorkQueue> network_;
     std::unique_ptr<WorkQueue> disk_;

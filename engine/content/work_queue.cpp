@@ -38,16 +38,27 @@ size_t WorkQueue::RunPosted() {
     return ready.size();
 }
 
+void WorkQueue::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && !busy_); });
+}
+
 void WorkQueue::Loop() {
     while (true) {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
+            busy_ = false;
+            if (jobs_.empty())
+                idle_.notify_all();
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (stop_)
+            if (stop_) {
+                idle_.notify_all();
                 return;
+            }
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            busy_ = true;
         }
         job();
     }

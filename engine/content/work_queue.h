@@ -25,6 +25,8 @@ public:
     void Post(std::function<void()> result);
     /// Main thread: runs the posted results; returns how many ran.
     size_t RunPosted();
+    /// Main thread: blocks until every job given so far has run.
+    void WaitIdle();
     /// Set once the queue is being destroyed; long jobs watch it to end early.
     const std::atomic<bool>& stopping() const { return stop_; }
 
@@ -33,6 +35,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    bool busy_ = false;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::function<void()>> posted_;
     std::atomic<bool> stop_{false};

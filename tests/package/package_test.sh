@@ -49,17 +49,22 @@ grep -q '^Exec=gravewick$' "$root/usr/share/applications/com.orvane.gravewick.de
 grep -q '<caption>' "$root/usr/share/metainfo/com.orvane.gravewick.metainfo.xml" ||
   fail "the metainfo has no screenshot captions"
 
-# The installed program, from an unrelated folder, on its own content only.
+# The installed program, from an unrelated folder, on its own content only: a first start
+# fetches the bundles it ships into an empty cache (Return accepts the download prompt), then
+# plays the splash screen from them.
 cd "$out"
+printf '%s\n' '20 key return' '200 key return' '260 key return' >"$out/keys.txt"
 status=0
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$root/usr/bin/gravewick" --headless --frames 90 \
-  --data-dir "$out/data" --trace "$out/trace.jsonl" --screenshot "90:$out/frame90.png" \
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$root/usr/bin/gravewick" --headless --frames 300 \
+  --data-dir "$out/data" --cache-dir "$out/cache" --input "$out/keys.txt" \
+  --trace "$out/trace.jsonl" --screenshot "150:$out/frame150.png" \
   >"$out/run.log" 2>&1 || status=$?
 [[ $status -eq 0 ]] || { cat "$out/run.log" >&2; fail "the installed program exited with $status"; }
-# A new player's first stage opens with its story: both come from the packed bundles.
-for event in stage_entered scenario_line; do
+for event in download_prompt bundle_cached; do
   grep -q "\"event\":\"$event\"" "$out/trace.jsonl" ||
     { cat "$out/run.log" >&2; fail "the installed program wrote no $event"; }
 done
-[[ -s "$out/frame90.png" ]] || fail "no screenshot from the installed program"
-echo "the installed program entered stage 0, played its story and drew frame 90"
+grep -q '"event":"scene_loaded".*"scene":"Splash"' "$out/trace.jsonl" ||
+  { cat "$out/run.log" >&2; fail "the installed program did not reach the splash screen"; }
+[[ -s "$out/frame150.png" ]] || fail "no screenshot from the installed program"
+echo "the installed program fetched its own bundles, played the splash and drew frame 150"

@@ -130,27 +130,27 @@ TEST(BundleTool, ARepackMakesOnlyTheBundlesWhoseInputsChanged) {
     const auto first = PackContent(src, out, TableRulesOnly(), &packed);
     EXPECT_EQ(packed, 8);
     // Nothing changed: no archive is written again.
-    const auto lobbyTime = fs::last_write_time(out / "linux/lobby");
+    const auto lobbyTime = fs::last_write_time(out / "Linux/lobby");
     EXPECT_EQ(PackContent(src, out, TableRulesOnly(), &packed).ToText(), first.ToText());
     EXPECT_EQ(packed, 0);
-    EXPECT_EQ(fs::last_write_time(out / "linux/lobby"), lobbyTime);
+    EXPECT_EQ(fs::last_write_time(out / "Linux/lobby"), lobbyTime);
 
     Put(src / "bundles/lobby/dot.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0f0"/></svg>)");
-    const std::string audioBefore = Bytes(out / "linux/audio");
+    const std::string audioBefore = Bytes(out / "Linux/audio");
     const auto second = PackContent(src, out, TableRulesOnly(), &packed);
     EXPECT_EQ(packed, 1);
     EXPECT_NE(second.bundles[2].version, first.bundles[2].version);  // lobby
-    EXPECT_EQ(Bytes(out / "linux/audio"), audioBefore);
+    EXPECT_EQ(Bytes(out / "Linux/audio"), audioBefore);
 
     // A repack from nothing gives the very same bytes: kept archives are no shortcut.
     const fs::path fresh = src.parent_path() / "fresh";
     EXPECT_EQ(PackContent(src, fresh, TableRulesOnly()).ToText(), second.ToText());
     // An archive changed behind the tool's back is made again.
-    Put(out / "linux/audio", "tampered");
+    Put(out / "Linux/audio", "tampered");
     PackContent(src, out, TableRulesOnly(), &packed);
     EXPECT_EQ(packed, 1);
-    EXPECT_EQ(Bytes(out / "linux/audio"), audioBefore);
+    EXPECT_EQ(Bytes(out / "Linux/audio"), audioBefore);
 }
 
 TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
