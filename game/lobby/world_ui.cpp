@@ -54,11 +54,25 @@ void WorldUI::OnDisable() {
 
 void WorldUI::Start() {
     started_ = true;
-    if (!Subscribe()) {
+    if (!lobbyMaster) {
         engine::LogError("content error: WorldUI on '" + gameObject().HierarchyPath() +
-                         "' finds no lobby world (lobbyMaster missing or not built)");
+                         "' has no lobbyMaster");
         return;
     }
+    if (Subscribe()) {
+        Begin();
+        return;
+    }
+    StartRoutine(WaitForWorld());  // the lobby is built once the tables have loaded
+}
+
+engine::Routine WorldUI::WaitForWorld() {
+    co_await engine::Until([this] { return lobbyMaster && lobbyMaster->World(); });
+    if (Subscribe())
+        Begin();
+}
+
+void WorldUI::Begin() {
     if (engine::GameObject* ads = adsBoat.get())
         ads->SetActive(false);  // until the ad service reports a loaded ad
     OnWorldStageChanged(0);

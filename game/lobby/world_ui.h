@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/vec3.h"
 #include "engine/ui/binding/signal.h"
 
@@ -55,6 +56,8 @@ public:
 
 private:
     bool Subscribe();
+    void Begin();
+    engine::Routine WaitForWorld();
     int IslandIndex(int stage) const;
     engine::Vec3 IslandPosition(int index) const;
     void ShowSailing(bool sailing);

@@ -50,6 +50,9 @@ private:
 
     engine::Command OnNextWorld_{this, "OnNextWorld", [this] { NextWorld(); }};
     engine::Command OnBackWorld_{this, "OnBackWorld", [this] { BackWorld(); }};
+    // The advertisement boat's tap; the rewarded-ad service that answers it comes later,
+    // and until then no ad is ever reported loaded, so the boat never shows.
+    engine::Command OnAdsLoad_{this, "OnAdsLoad", [] {}};
     engine::Command OnStageOpen_{this, "OnStageOpen", [this](const engine::BoundValue& arg) {
                                      if (auto island = engine::AsContext<IslandContext>(arg))
                                          OnStageOpen(*island);
