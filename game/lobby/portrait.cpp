@@ -13,9 +13,18 @@ void Portrait::Deserialize(engine::FieldReader& f) {
 }
 
 void Portrait::Start() {
-    auto* profile = context ? context->Profile() : nullptr;
-    if (!profile)
+    if (!context) {
+        engine::LogError("content error: Portrait on '" + gameObject().HierarchyPath() +
+                         "' has no context");
         return;
+    }
+    StartRoutine(Begin());
+}
+
+engine::Routine Portrait::Begin() {
+    // The lobby is built once the tables have loaded.
+    co_await engine::Until([this] { return context && context->Profile(); });
+    auto* profile = context->Profile();
     profileChanged_ = profile->OnProfileChange.Connect([this](int c) { NewMethod(c); });
     NewMethod(PlayerManager::Instance().CharacterSave().Character);
 }

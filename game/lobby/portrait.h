@@ -30,6 +30,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Routine Begin();
     engine::Routine Blink(int character);
 
     std::optional<engine::RoutineId> running_;
