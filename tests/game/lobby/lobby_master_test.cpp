@@ -189,3 +189,66 @@ TEST_F(FishCountdownTest, TheCountdownEndsWhenFishAreFullOrTheLobbyGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top bar and the portrait, as the lobby scene holds them.
+class LobbyCornersTest : public lobby_test::LobbyMasterTest {
+protected:
+    LobbyCornersTest() {
+        player().FirstLobby = true;
+        auto characters = std::make_shared<CharacterDataContainer>();
+        for (int id = 0; id < 2; ++id) {
+            CharacterData row;
+            row.ID = id;
+            row.CharacterType = static_cast<::CharacterType>(id);
+            row.Portraits = {{"character", "c" + std::to_string(id) + "_open.png"},
+                             {"character", "c" + std::to_string(id) + "_blink.png"}};
+            characters->ListItem.push_back(row);
+        }
+        ModelManager::Instance().SetCharacterDataContainer(characters);
+    }
+    LobbyMasterView& Open() {
+        auto& root = Build(R"({"name":"Lobby","components":[
+            {"type":"BindingHolder","name":"LobbyMaster"},
+            {"type":"LobbyMasterView","contextHolder":"."},
+            {"type":"TopInterfaceView","lobbyMasterContext":"."},
+            {"type":"Portrait","context":"."}]})");
+        return *root.GetComponent<LobbyMasterView>();
+    }
+    std::string Shown(LobbyMasterView& view) { return view.Profile()->Profile.Get().path; }
+};
+
+TEST_F(LobbyCornersTest, TheTopBarFollowsJewelsFishAndMail) {
+    LobbyMasterView& view = Open();
+    auto* top = view.TopInterface();
+    player().SetJewel(42);
+    player().SetFish(7);
+    EXPECT_EQ(top->Jewel.Get(), 42);
+    EXPECT_EQ(top->Fish.Get(), 7);
+    EXPECT_EQ(top->FishText.Get(), "7/10");
+    Gravewick::Save::MailItem mail;
+    mail.Count = 5;
+    player().AddMail(mail);
+    EXPECT_TRUE(top->Alarm.Get());
+    const int id = player().MailData().MailItems->front().ID;
+    player().ReceiveMail(id);
+    EXPECT_FALSE(top->Alarm.Get()) << "the badge goes off with the last mail";
+}
+
+TEST_F(LobbyCornersTest, ThePortraitBlinksAndRestartsForANewCharacter) {
+    LobbyMasterView& view = Open();
+    Frames(2);
+    EXPECT_EQ(Shown(view), "c0_open.png");
+    Frames(59);  // just before 2 s
+    EXPECT_EQ(Shown(view), "c0_open.png");
+    Frames(2);
+    EXPECT_EQ(Shown(view), "c0_blink.png");
+    Frames(6);  // 0.2 s later
+    EXPECT_EQ(Shown(view), "c0_open.png");
+    player().AddCharacter(1);
+    player().SetCharacter(1);
+    EXPECT_EQ(Shown(view), "c1_open.png") << "a change starts the loop again at once";
+}
+
+}  // namespace
