@@ -1,7 +1,8 @@
 // The lobby of the real content for a new player, drawn offscreen at 1920 × 1080 with the
 // software renderer: opening the scene up to its first drawn frame (the lobby master tree,
 // the island list, pictures decoded and cached after the first iteration), and one frame
-// of the lobby at rest.
+// of the lobby at rest, drawn every frame (argument 0) or left undrawn when nothing changed, as
+// a window does (argument 1).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -110,6 +111,7 @@ BENCHMARK(BM_LobbySceneToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LobbyFrameAtRest(benchmark::State& state) {
     LobbyWorld world;
+    world.rt.Get<engine::GraphicsServer>().SetSkipUnchangedFrames(state.range(0) == 1);
     if (!world.ready || !world.OpenLobby()) {
         state.SkipWithError("the lobby was not built");
         return;
@@ -119,7 +121,7 @@ void BM_LobbyFrameAtRest(benchmark::State& state) {
     for (auto _ : state)
         world.rt.Frame(kFrame);
 }
-BENCHMARK(BM_LobbyFrameAtRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyFrameAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
