@@ -243,7 +243,7 @@ void GraphicsServer::Draw() {
     if (!window_ && !drawEveryFrame_ && !shotDue)
         return;
     // A window keeps its picture: a frame exactly like the last one is not drawn again, but
-    // once a second it is, whatever happened to the window meanwhile.
+    // every few seconds it is, whatever happened to the window meanwhile.
     const bool skipping = window_ ? skipUnchanged_.value_or(true) : skipUnchanged_.value_or(false);
     const double now = rt.time().unscaledTime;
     if (skipping)

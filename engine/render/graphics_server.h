@@ -60,7 +60,7 @@ public:
     /// Frames left undrawn because nothing in them changed.
     int64_t framesSkipped() const { return framesSkipped_; }
     /// At rest a frame is still drawn this often, in seconds of real time.
-    static constexpr double kRedrawSeconds = 1.0;
+    static constexpr double kRedrawSeconds = 5.0;
     void RequestScreenshot(int64_t frame, std::string path);
     /// Screenshots asked for and not taken yet.
     const std::vector<Screenshot>& pendingScreenshots() const { return screenshots_; }

@@ -300,7 +300,7 @@ TEST(RenderDeviceTest, NeighboursCutIntoDifferentGridsLeaveNoGapOnTheirSharedEdg
 namespace {
 
 // A frame exactly like the last drawn one is left undrawn; anything that changes the picture
-// (a move, a tint, new pixels in a picture) draws again, as does the once-a-second redraw.
+// (a move, a tint, new pixels in a picture) draws again, as does the redraw every few seconds.
 TEST_F(OffscreenDrawTest, UnchangedFramesAreNotDrawnAgain) {
     auto& r = w.Make("s").AddComponent<SpriteRenderer>();
     r.SetSprite(SolidSprite(100, 100, 0xFFFFFFFF));
@@ -328,9 +328,10 @@ TEST_F(OffscreenDrawTest, UnchangedFramesAreNotDrawnAgain) {
     frame();
     EXPECT_EQ(gfx.framesSkipped(), 2) << "new pixels in a drawn picture";
 
-    for (int i = 0; i < 40; ++i)
+    const int atRest = static_cast<int>(GraphicsServer::kRedrawSeconds * 30) + 10;
+    for (int i = 0; i < atRest; ++i)
         frame();
-    EXPECT_EQ(gfx.framesSkipped(), 2 + 40 - 1) << "one redraw after a second at rest";
+    EXPECT_EQ(gfx.framesSkipped(), 2 + atRest - 1) << "one redraw in that time at rest";
 }
 
 }  // namespace
