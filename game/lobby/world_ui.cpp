@@ -77,8 +77,15 @@ void WorldUI::Begin() {
         ads->SetActive(false);  // until the ad service reports a loaded ad
     OnWorldStageChanged(0);
     PlayerManager& player = PlayerManager::Instance();
-    const int stage = player.StageData() ? player.StageData()->ID : std::min(9, player.Stage());
-    const int k = IslandIndex(stage);
+    int stage = player.StageData() ? player.StageData()->ID : std::min(9, player.Stage());
+    int k = IslandIndex(stage);
+    const WorldContext& world = *lobbyMaster->World();
+    if (k < 0 && !world.IslandsItems.empty()) {
+        // Beyond a short table: the boat waits at the page's island nearest to that stage.
+        k = stage < world.IslandsItems[0]->Stage ? 0
+                                                 : static_cast<int>(world.IslandsItems.size()) - 1;
+        stage = world.IslandsItems[static_cast<size_t>(k)]->Stage;
+    }
     selectIndex = stage;
     if (engine::GameObject* b = boat.get(); b && k >= 0)
         b->transform().SetLocalPosition({300.f * static_cast<float>(k) + 200.f - kBerth,

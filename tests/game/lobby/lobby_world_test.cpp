@@ -157,6 +157,8 @@ TEST_F(WorldUITest, SailsRightAndLeftHalfASecondPerIsland) {
 TEST_F(WorldUITest, PagingPlacesTheBoatAtThePageEdgeItCameFrom) {
     SetProgress(12, {});
     WorldUI& ui = Open();
+    EXPECT_EQ(ui.selectIndex, 9) << "no stage started: the reached stage, at most 9";
+    EXPECT_EQ(BoatAt(ui), (engine::Vec3{2900 - 50, 310, 0}));
     World(ui).NextWorld();
     EXPECT_EQ(ui.selectIndex, 10);
     EXPECT_EQ(BoatAt(ui), (engine::Vec3{150, 250, 0})) << "left of island 10";
@@ -165,6 +167,19 @@ TEST_F(WorldUITest, PagingPlacesTheBoatAtThePageEdgeItCameFrom) {
     EXPECT_EQ(ui.selectIndex, 9);
     EXPECT_EQ(BoatAt(ui), (engine::Vec3{2900 + 50, 310, 0})) << "right of island 9";
     EXPECT_EQ(Facing(ui), -1);
+}
+
+TEST_F(WorldUITest, BeyondAShortTableTheBoatWaitsAtTheLastIsland) {
+    auto stages =
+        std::make_shared<StageDataContainer>(*ModelManager::Instance().StageDataContainer());
+    stages->ListItem.resize(8);
+    ModelManager::Instance().SetStageDataContainer(stages);
+    SetProgress(12, {});
+    WorldUI& ui = Open();
+    EXPECT_EQ(ui.selectIndex, 7);
+    EXPECT_EQ(BoatAt(ui), (engine::Vec3{2300 - 50, 310, 0}));
+    World(ui).OnStageOpen(*World(ui).IslandsItems[5]);
+    EXPECT_DOUBLE_EQ(ui.lastSailSeconds(), 1.0) << "sails from there";
 }
 
 TEST_F(WorldUITest, AfterStageFourteenTheLobbyOpensOnPageOneAtIslandFourteen) {
