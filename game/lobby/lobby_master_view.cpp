@@ -16,7 +16,7 @@
 
 namespace {
 
-engine::Ref<LobbyMasterView>& Current() {
+engine::Ref<LobbyMasterView>& CurrentLobby() {
     static engine::Ref<LobbyMasterView> current;
     return current;
 }
@@ -24,7 +24,7 @@ engine::Ref<LobbyMasterView>& Current() {
 }  // namespace
 
 LobbyMasterView* LobbyMasterView::TryInstance() {
-    return Current().get();
+    return CurrentLobby().get();
 }
 
 using namespace Gravewick::Contexts::Lobby;
@@ -47,7 +47,7 @@ void LobbyMasterView::Deserialize(engine::FieldReader& f) {
 }
 
 void LobbyMasterView::Awake() {
-    Current() = engine::MakeRef(this);
+    CurrentLobby() = engine::MakeRef(this);
     if (ModelManager::Instance().StageDataContainer()) {
         Enter();
         return;

@@ -8,7 +8,7 @@ using Gravewick::Contexts::Lobby::TopInterfaceContext;
 
 namespace {
 
-TopInterfaceContext* Top(const engine::Ref<LobbyMasterView>& master) {
+TopInterfaceContext* TopBarOf(const engine::Ref<LobbyMasterView>& master) {
     return master ? master->TopInterface() : nullptr;
 }
 
@@ -32,16 +32,16 @@ void TopInterfaceView::OnDisable() {
 }
 
 void TopInterfaceView::OnFishTextChage(int fish) {
-    if (TopInterfaceContext* top = Top(lobbyMasterContext))
+    if (TopInterfaceContext* top = TopBarOf(lobbyMasterContext))
         top->Fish = fish;
 }
 
 void TopInterfaceView::OnJewelChage(int jewel) {
-    if (TopInterfaceContext* top = Top(lobbyMasterContext))
+    if (TopInterfaceContext* top = TopBarOf(lobbyMasterContext))
         top->Jewel = jewel;
 }
 
 void TopInterfaceView::NewMethod(int count) {
-    if (TopInterfaceContext* top = Top(lobbyMasterContext))
+    if (TopInterfaceContext* top = TopBarOf(lobbyMasterContext))
         top->Alarm = count > 0;
 }
