@@ -246,7 +246,21 @@ void GraphicsServer::Draw() {
                                      [frame](const Screenshot& s) { return s.frame == frame; });
     if (!window_ && !drawEveryFrame_ && !shotDue)
         return;
+    // A window keeps its picture: a frame exactly like the last one is not drawn again, but
+    // every few seconds it is, whatever happened to the window meanwhile.
+    const bool skipping = window_ ? skipUnchanged_.value_or(true) : skipUnchanged_.value_or(false);
+    const double now = rt.time().unscaledTime;
+    if (skipping)
+        device_->BeginFrame();
     RenderFrame();
+    if (skipping) {
+        const bool force = shotDue || now - lastFullDraw_ >= kRedrawSeconds;
+        if (!device_->EndFrame(force)) {
+            ++framesSkipped_;
+            return;
+        }
+    }
+    lastFullDraw_ = now;
     for (size_t i = 0; i < screenshots_.size();) {
         if (screenshots_[i].frame != frame) {
             ++i;

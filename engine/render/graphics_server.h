@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ public:
     /// With a window every frame is drawn; offscreen, only frames with a screenshot due,
     /// unless this is set.
     void SetDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    /// Whether a frame exactly like the one drawn last is left undrawn (windows by default;
+    /// offscreen targets only when asked, for measuring).
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    /// Frames left undrawn because nothing in them changed.
+    int64_t framesSkipped() const { return framesSkipped_; }
+    /// At rest a frame is still drawn this often, in seconds of real time.
+    static constexpr double kRedrawSeconds = 5.0;
     void RequestScreenshot(int64_t frame, std::string path);
     /// Screenshots asked for and not taken yet.
     const std::vector<Screenshot>& pendingScreenshots() const { return screenshots_; }
@@ -106,6 +114,9 @@ private:
     std::unique_ptr<RenderDevice> offscreen_;
     RenderDevice* device_ = nullptr;
     bool drawEveryFrame_ = false;
+    std::optional<bool> skipUnchanged_;
+    double lastFullDraw_ = -1e9;
+    int64_t framesSkipped_ = 0;
     std::vector<Screenshot> screenshots_;
 
     std::vector<Camera*> cameras_;

@@ -43,7 +43,10 @@ SDL_Texture* Picture::Impl::TextureFor(SDL_Renderer* r) {
     return texture;
 }
 
-Picture::Picture() : impl_(std::make_unique<Impl>()) {}
+Picture::Picture() : impl_(std::make_unique<Impl>()) {
+    static uint64_t serials = 0;
+    impl_->serial = ++serials;  // a later picture at a freed one's address is told apart
+}
 Picture::~Picture() = default;
 
 namespace {

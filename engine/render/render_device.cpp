@@ -73,6 +73,12 @@ void RenderDevice::Clear(Color c) {
     SDL_Renderer* r = impl_->renderer;
     if (!r)
         return;
+    if (impl_->recording) {
+        Impl::Command cmd{Impl::Command::Kind::Clear};
+        cmd.color = c;
+        impl_->current.commands.push_back(cmd);
+        return;
+    }
     if (impl_->surface) {
         SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
         SDL_RenderClear(r);
@@ -209,6 +215,21 @@ void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> ver
                                  std::span<const int> indices) {
     if (vertices.empty() || indices.empty() || !impl_->renderer)
         return;
+    if (impl_->recording) {
+        Impl::Frame& f = impl_->current;
+        Impl::Command cmd{Impl::Command::Kind::Draw};
+        cmd.picture = picture;
+        cmd.pictureSerial = picture ? picture->impl().serial : 0;
+        cmd.firstVertex = f.vertices.size();
+        cmd.vertexCount = vertices.size();
+        cmd.firstIndex = f.indices.size();
+        cmd.indexCount = indices.size();
+        f.vertices.insert(f.vertices.end(), vertices.begin(), vertices.end());
+        f.indices.insert(f.indices.end(), indices.begin(), indices.end());
+        f.changedPicture = f.changedPicture || (picture && picture->impl().dirty);
+        f.commands.push_back(cmd);
+        return;
+    }
     auto& out = impl_->scratch;
     out.resize(vertices.size());
     const float h = static_cast<float>(impl_->height);
@@ -237,6 +258,13 @@ void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> ver
 void RenderDevice::SetClip(const ScreenRect* rect) {
     if (!impl_->renderer)
         return;
+    if (impl_->recording) {
+        Impl::Command cmd{rect ? Impl::Command::Kind::Clip : Impl::Command::Kind::NoClip};
+        if (rect)
+            cmd.rect = *rect;
+        impl_->current.commands.push_back(cmd);
+        return;
+    }
     if (!rect) {
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
         return;
@@ -288,6 +316,54 @@ void RenderDevice::SavePng(const std::string& path) {
     impl_->ApplyViewport();
     if (!error.empty())
         throw std::runtime_error("cannot save the screenshot " + path + ": " + error);
+}
+
+void RenderDevice::BeginFrame() {
+    impl_->current.Reset();
+    impl_->recording = impl_->renderer != nullptr;
+}
+
+bool RenderDevice::EndFrame(bool force) {
+    if (!impl_->recording)
+        return false;
+    impl_->recording = false;
+    Impl::Frame& now = impl_->current;
+    Impl::Frame& last = impl_->previous;
+    if (!impl_->surface)
+        SDL_GetRendererOutputSize(impl_->renderer, &now.outputWidth, &now.outputHeight);
+    const bool same =
+        impl_->drawnOnce && !now.changedPicture && now.outputWidth == last.outputWidth &&
+        now.outputHeight == last.outputHeight && now.commands == last.commands &&
+        now.indices == last.indices && now.vertices.size() == last.vertices.size() &&
+        std::equal(now.vertices.begin(), now.vertices.end(), last.vertices.begin(),
+                   [](const Vertex2D& a, const Vertex2D& b) {
+                       return a.position == b.position && a.color == b.color && a.uv == b.uv;
+                   });
+    if (same && !force)
+        return false;
+    for (const Impl::Command& cmd : now.commands) {
+        switch (cmd.kind) {
+            case Impl::Command::Kind::Clear:
+                Clear(cmd.color);
+                break;
+            case Impl::Command::Kind::Draw:
+                DrawTriangles(
+                    cmd.picture,
+                    std::span<const Vertex2D>(now.vertices)
+                        .subspan(cmd.firstVertex, cmd.vertexCount),
+                    std::span<const int>(now.indices).subspan(cmd.firstIndex, cmd.indexCount));
+                break;
+            case Impl::Command::Kind::Clip:
+                SetClip(&cmd.rect);
+                break;
+            case Impl::Command::Kind::NoClip:
+                SetClip(nullptr);
+                break;
+        }
+    }
+    std::swap(now, last);
+    impl_->drawnOnce = true;
+    return true;
 }
 
 void RenderDevice::Present() {

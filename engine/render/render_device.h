@@ -68,6 +68,12 @@ public:
     /// Writes what has been drawn this frame to a PNG file (a window: its whole output,
     /// bars included). Throws std::runtime_error naming the file when it cannot.
     void SavePng(const std::string& path);
+    /// Records what is drawn until EndFrame instead of drawing it.
+    void BeginFrame();
+    /// Draws the recorded frame, unless it is exactly the frame drawn last (same commands,
+    /// triangles, pictures and output size) and `force` is false: then the target keeps
+    /// the last picture and nothing is drawn. True when it drew.
+    bool EndFrame(bool force);
     /// Shows the frame (windows); offscreen devices keep their pixels.
     void Present();
 

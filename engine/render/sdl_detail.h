@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Private to engine/render: the SDL side of pictures and the drawing device. Never include this
 // from a public header.
 
@@ -17,6 +19,7 @@ struct Picture::Impl {
     SDL_Texture* texture = nullptr;
     unsigned textureGeneration = 0;  ///< the renderer the texture belongs to
     bool dirty = true;               ///< the surface changed since the texture was made
+    uint64_t serial = 0;             ///< unique per picture made in this run
     bool warned = false;             ///< a failed upload was reported
     ~Impl();
     SDL_Texture* TextureFor(SDL_Renderer* r);
@@ -48,6 +51,40 @@ struct RenderDevice::Impl {
     std::vector<SDL_Vertex> scratch;
     std::vector<int> scratchIndices;  ///< textured triangles after splitting
     std::vector<int> splitStack;
+
+    // A frame recorded between BeginFrame and EndFrame, drawn only when it differs from the
+    // one drawn last.
+    struct Command {
+        enum class Kind : uint8_t { Clear, Draw, Clip, NoClip } kind;
+        Picture* picture = nullptr;
+        uint64_t pictureSerial = 0;
+        Color color;
+        ScreenRect rect;
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool operator==(const Command& o) const {
+            return kind == o.kind && picture == o.picture && pictureSerial == o.pictureSerial &&
+                   color == o.color && rect.x == o.rect.x && rect.y == o.rect.y &&
+                   rect.width == o.rect.width && rect.height == o.rect.height &&
+                   firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+                   firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<Vertex2D> vertices;
+        std::vector<int> indices;
+        bool changedPicture = false;  ///< a picture drawn had pixels not yet uploaded
+        int outputWidth = 0, outputHeight = 0;
+        void Reset() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+            changedPicture = false;
+        }
+    };
+    bool recording = false;
+    bool drawnOnce = false;
+    Frame current, previous;
     ~Impl();
 };
 

@@ -1,6 +1,8 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -32,6 +34,10 @@ bool Graphic::SetBoundProperty(std::string_view name, const BoundValue& value) {
         }
         return false;
     }
+    // A widget places its own object: "position" and "size" go to its rectangle.
+    if (name == "position" || name == "anchoredPosition" || name == "size")
+        if (auto* rect = gameObject().GetComponent<RectTransform>())
+            return rect->SetBoundProperty(name, value);
     return false;
 }
 

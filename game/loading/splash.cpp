@@ -1,7 +1,5 @@
 #include "game/loading/splash.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_reader.h"
@@ -68,20 +66,5 @@ void Splash::Update() {
     if (!input.pointerDownThisFrame() && !key)
         return;
     waiting_ = false;
-    StartRoutine(OpenLobby());
-}
-
-engine::Routine Splash::OpenLobby() {
-    // Until the lobby is built its bundle holds no scene: the start ends there, cleanly.
-    const std::shared_ptr<engine::BundleRequest> request =
-        BundleManager::Instance().GetBundle("lobby");
-    const engine::BundleRequest* r = request.get();
-    co_await engine::Until([r] { return r->done(); });
-    if (request->bundle() && !request->bundle()->TryRead({"lobby", "scene.json"})) {
-        engine::TraceEvent("scene_loaded", {{"scene", "Lobby"}});
-        std::printf("gravewick: reached the lobby, which is not built yet; the run ends here\n");
-        engine::Runtime::Current().Quit(0);
-        co_return;
-    }
     FadeManager::Instance().LoadScene("Lobby");
 }

@@ -31,7 +31,6 @@ public:
 
 private:
     engine::Routine Begin();
-    engine::Routine OpenLobby();
 
     engine::Ref<engine::GameObject> animator_;
     engine::Ref<engine::GameObject> clickText_;

@@ -1,10 +1,20 @@
 #include "game/lobby/register_lobby_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/lobby/lobby_master_view.h"
 #include "game/lobby/popup_window.h"
+#include "game/lobby/portrait.h"
+#include "game/lobby/stage_information_view.h"
+#include "game/lobby/top_interface_view.h"
 #include "game/lobby/ui_view.h"
+#include "game/lobby/world_ui.h"
 
 void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIView>("UIView");
     registry.Register<PopupWindow>("PopupWindow");
+    registry.Register<LobbyMasterView>("LobbyMasterView");
+    registry.Register<StageInformationView>("StageInformationView");
+    registry.Register<TopInterfaceView>("TopInterfaceView");
+    registry.Register<Portrait>("Portrait");
+    registry.Register<WorldUI>("WorldUI");
 }

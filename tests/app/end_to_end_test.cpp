@@ -42,8 +42,8 @@ std::string Quoted(const std::filesystem::path& p) {
 
 /// Runs `gravewick --headless` on `stage` (a plain start when negative) for `frames` frames with
 /// the script tests/fixtures/play/`script`, saving into `dataDir`.
-PlayRun Play(int stage, const std::string& script, int frames,
-             const std::filesystem::path& dataDir) {
+PlayRun Play(int stage, const std::string& script, int frames, const std::filesystem::path& dataDir,
+             const std::string& extraArgs = "") {
     const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
     const std::filesystem::path input = std::filesystem::path(GRAVEWICK_FIXTURES) / "play" / script;
     const std::filesystem::path trace =
@@ -51,7 +51,7 @@ PlayRun Play(int stage, const std::string& script, int frames,
     const std::filesystem::path log =
         dataDir.parent_path() / (dataDir.filename().string() + ".log");
     // A negative stage is a plain start; an empty script plays no input.
-    const std::string stageArg = stage < 0 ? "" : " --stage " + std::to_string(stage);
+    const std::string stageArg = (stage < 0 ? "" : " --stage " + std::to_string(stage)) + extraArgs;
     const std::string inputArg = script.empty() ? "" : " --input " + Quoted(input);
     const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
                                 " --headless" + stageArg + " --frames " + std::to_string(frames) +
@@ -222,3 +222,37 @@ TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_FALSE(std::filesystem::exists(dataDir / "window.json"));
 }
+
+namespace {
+
+TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobby) {
+    const PlayRun run = Play(-1, "lobby_round_trip.txt", 520, dataDir, " --scene Lobby");
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> scenes;
+    for (const auto& e : run.Events("scene_loaded"))
+        if (e["mode"] == "single")
+            scenes.push_back(e["scene"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby", "Game", "Lobby"}));
+    std::vector<std::string> panels;
+    for (const auto& e : run.Events("panel_shown"))
+        panels.push_back(e["panel"]);
+    EXPECT_EQ(panels, (std::vector<std::string>{"Attendance", "StageInfomation"}))
+        << "attendance on the first lobby of the run only";
+    const auto entered = run.Events("stage_entered");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0]["stage"], 0);
+    ASSERT_EQ(run.Events("stage_cleared").size(), 1u);
+    const auto fish = run.Events("fish_changed");
+    ASSERT_GE(fish.size(), 2u);
+    EXPECT_EQ(fish[1]["count"], 9) << "one fish for the play";
+    EXPECT_EQ(fish.back()["count"], 9);
+    EXPECT_EQ(fish.back()["nextRefill"], 599);
+
+    engine::Runtime rt;
+    rt.scenes().CreateScene("Saves");
+    Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
+    EXPECT_EQ(PlayerManager::Instance().StageSaveData().Stage, 1) << "island 2 is open";
+    EXPECT_EQ(PlayerManager::Instance().GetStars(0), 3);
+}
+
+}  // namespace

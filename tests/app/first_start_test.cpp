@@ -89,7 +89,7 @@ protected:
         fs::create_directories(served());
         fs::create_directory_symlink(folder.path() / "packed", served() / "com.orvane.gravewick");
         std::ofstream keys(folder.path() / "keys.txt");
-        for (int f = 50; f < 30000; f += 50)
+        for (int f = 50; f < 600; f += 50)
             keys << f << " key return\n";
     }
     fs::path served() const { return folder.path() / "served"; }
@@ -102,7 +102,7 @@ protected:
         const fs::path log = folder.path() / (name + ".log");
         const std::string command =
             "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + (kBinary / "gravewick").string() +
-            " --headless --frames 30000 --input " + (folder.path() / "keys.txt").string() +
+            " --headless --frames 600 --input " + (folder.path() / "keys.txt").string() +
             " --config " + config.string() + " --data-dir " + (folder.path() / "data").string() +
             " --cache-dir " + (folder.path() / "cache").string() + " --trace " + trace.string() +
             " >" + log.string() + " 2>&1";
@@ -121,7 +121,10 @@ protected:
         EXPECT_EQ(first.Count("download_prompt"), 1u);
         EXPECT_EQ(first.Count("bundle_cached"), 8u);
         EXPECT_EQ(first.Count("download_failed"), 0u) << first.output;
-        EXPECT_NE(first.output.find("reached the lobby"), std::string::npos) << first.output;
+        bool reached = false;
+        for (const auto& j : first.trace)
+            reached |= j.value("event", "") == "scene_loaded" && j.value("scene", "") == "Lobby";
+        EXPECT_TRUE(reached) << first.output;
 
         const StartRun second = Start(port, "second");
         EXPECT_EQ(second.exitCode, 0) << second.output;

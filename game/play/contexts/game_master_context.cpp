@@ -10,20 +10,13 @@
 #include "game/content/language_code.h"
 #include "game/content/locale_format.h"
 #include "game/content/model_manager.h"
+#include "game/play/contexts/local_hours.h"
 #include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
 
 namespace Gravewick::Contexts::Game {
 
 namespace {
-
-float LocalHoursNow() {
-    constexpr int64_t kTicksPerHour = engine::Clock::kTicksPerSecond * 3600;
-    constexpr int64_t kTicksPerDay = kTicksPerHour * 24;
-    const int64_t local = engine::Runtime::Current().clock().LocalTicks();
-    const int64_t sinceMidnight = ((local % kTicksPerDay) + kTicksPerDay) % kTicksPerDay;
-    return static_cast<float>(static_cast<double>(sinceMidnight) / kTicksPerHour);
-}
 
 // "ui.stage" with the island and stage numbers; plain "1-2" when the table is not loaded.
 std::string StageLabel(int mainStage, int subStage, const std::string& code) {

@@ -296,3 +296,42 @@ TEST(RenderDeviceTest, NeighboursCutIntoDifferentGridsLeaveNoGapOnTheirSharedEdg
     }
     EXPECT_EQ(dark, 0);
 }
+
+namespace {
+
+// A frame exactly like the last drawn one is left undrawn; anything that changes the picture
+// (a move, a tint, new pixels in a picture) draws again, as does the redraw every few seconds.
+TEST_F(OffscreenDrawTest, UnchangedFramesAreNotDrawnAgain) {
+    auto& r = w.Make("s").AddComponent<SpriteRenderer>();
+    r.SetSprite(SolidSprite(100, 100, 0xFFFFFFFF));
+    GraphicsServer& gfx = w.gfx();
+    gfx.SetSkipUnchangedFrames(true);
+    gfx.SetDrawEveryFrame(true);
+    auto frame = [&] { w.rt.Frame(1.0 / 30); };
+    frame();
+    ASSERT_EQ(gfx.framesSkipped(), 0);
+    frame();
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 2);
+    ExpectColor(gfx.device()->ReadPixel(100, 50), 0xFFFFFF);  // the target keeps the picture
+
+    r.SetColor(Color::FromHex(0xFF8000));
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 2);
+    ExpectColor(gfx.device()->ReadPixel(100, 50), 0xFF8000);
+    r.transform().SetLocalPosition({1, 0, 0});
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 2);
+    ExpectColor(gfx.device()->ReadPixel(100, 50), 0x000080);
+
+    r.sprite()->picture->MarkChanged();
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 2) << "new pixels in a drawn picture";
+
+    const int atRest = static_cast<int>(GraphicsServer::kRedrawSeconds * 30) + 10;
+    for (int i = 0; i < atRest; ++i)
+        frame();
+    EXPECT_EQ(gfx.framesSkipped(), 2 + atRest - 1) << "one redraw in that time at rest";
+}
+
+}  // namespace
