@@ -10,7 +10,7 @@
 
 namespace {
 
-// The splash scene of the game's own content; its lobby bundle has no scene yet.
+// The splash scene of the game's own content.
 struct SplashWorld {
     save_test::TempFolder folder;
     engine::Runtime rt;
@@ -57,9 +57,11 @@ TEST(Splash, PressesBeforeTheTitleAnimationEndsAreIgnoredAndTheFirstAfterOpensTh
     EXPECT_TRUE(w.splash().waitingForPress());
     EXPECT_TRUE(prompt->activeSelf());
     w.Press();
-    w.Seconds(0.2);
-    EXPECT_TRUE(w.rt.quitRequested()) << "the start ends at the lobby until it is built";
-    EXPECT_EQ(w.rt.exitCode(), 0);
+    EXPECT_FALSE(w.splash().waitingForPress());
+    for (int i = 0; i < 90 && !w.rt.scenes().GetSceneByName("Lobby"); ++i)
+        w.rt.Frame(1.0 / 30);
+    EXPECT_NE(w.rt.scenes().GetSceneByName("Lobby"), nullptr) << "the press opens the lobby";
+    EXPECT_FALSE(w.rt.quitRequested());
 }
 
 }  // namespace
