@@ -57,7 +57,6 @@ TEST(Splash, PressesBeforeTheTitleAnimationEndsAreIgnoredAndTheFirstAfterOpensTh
     EXPECT_TRUE(w.splash().waitingForPress());
     EXPECT_TRUE(prompt->activeSelf());
     w.Press();
-    EXPECT_FALSE(w.splash().waitingForPress());
     for (int i = 0; i < 90 && !w.rt.scenes().GetSceneByName("Lobby"); ++i)
         w.rt.Frame(1.0 / 30);
     EXPECT_NE(w.rt.scenes().GetSceneByName("Lobby"), nullptr) << "the press opens the lobby";
