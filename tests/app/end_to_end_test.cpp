@@ -226,7 +226,9 @@ TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
 namespace {
 
 TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobby) {
-    const PlayRun run = Play(-1, "lobby_round_trip.txt", 520, dataDir, " --scene Lobby");
+    // The clock follows the frames, so the countdown reads the same on a busy machine.
+    const PlayRun run =
+        Play(-1, "lobby_round_trip.txt", 520, dataDir, " --scene Lobby --now 2026-03-01T12:00:00Z");
     ASSERT_EQ(run.exitCode, 0);
     std::vector<std::string> scenes;
     for (const auto& e : run.Events("scene_loaded"))
@@ -246,7 +248,8 @@ TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobb
     ASSERT_GE(fish.size(), 2u);
     EXPECT_EQ(fish[1]["count"], 9) << "one fish for the play";
     EXPECT_EQ(fish.back()["count"], 9);
-    EXPECT_EQ(fish.back()["nextRefill"], 599);
+    // The fish was spent 14.4 s of frames before the lobby came back.
+    EXPECT_EQ(fish.back()["nextRefill"], 585);
 
     engine::Runtime rt;
     rt.scenes().CreateScene("Saves");
