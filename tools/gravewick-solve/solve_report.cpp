@@ -1,0 +1,86 @@
+#include "tools/gravewick-solve/solve_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+double Round2(double v) {
+    return std::round(v * 100) / 100;
+}
+
+std::string StageName(const SolverStage& stage) {
+    return stage.mapPath.empty() ? "stage " + std::to_string(stage.stage.value_or(0))
+                                 : stage.mapPath;
+}
+
+std::string Fixed(double v, int decimals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return buffer;
+}
+
+}  // namespace
+
+std::string SolutionJson(const StageSolution& s) {
+    nlohmann::ordered_json j;
+    if (s.stage.mapPath.empty())
+        j["stage"] = s.stage.stage.value_or(0);
+    else {
+        j["stage"] = nullptr;
+        j["map"] = s.stage.mapPath;
+    }
+    j["clearable"] = s.clearable;
+    j["fewestProjectiles"] = s.clearable ? nlohmann::ordered_json(s.fewestProjectiles) : nullptr;
+    j["throws"] = nlohmann::ordered_json::array();
+    for (const SolverThrow& t : s.throws)
+        j["throws"].push_back({{"projectile", t.projectileName()},
+                               {"angle", Round2(t.angle())},
+                               {"power", Round2(t.power())}});
+    j["missions"] = nlohmann::ordered_json::array();
+    for (int i = 0; i < 3; ++i)
+        if (s.missions[static_cast<size_t>(i)])
+            j["missions"].push_back(i);
+    j["trials"] = s.trials;
+    if (!s.refusal.empty())
+        j["error"] = s.refusal;
+    return j.dump();
+}
+
+std::string SolutionText(const StageSolution& s) {
+    std::string out = StageName(s.stage) + ": ";
+    if (!s.refusal.empty())
+        return out + "not played: " + s.refusal;
+    if (!s.clearable)
+        return out + "not cleared by any throws tried (" + std::to_string(s.trials) + " trials)";
+    out += "clearable with " + std::to_string(s.fewestProjectiles) +
+           (s.fewestProjectiles == 1 ? " projectile" : " projectiles");
+    std::string missions;
+    for (int i = 0; i < 3; ++i)
+        if (s.missions[static_cast<size_t>(i)])
+            missions += (missions.empty() ? "" : ", ") + std::to_string(i);
+    out += s.missionRow ? ", missions " + (missions.empty() ? std::string("none") : missions)
+                        : ", no mission row";
+    out += " (" + std::to_string(s.trials) + " trials)";
+    for (const SolverThrow& t : s.throws)
+        out += "\n  " + t.projectileName() + " at " + Fixed(t.angle(), 1) + " degrees, power " +
+               Fixed(t.power(), 2);
+    return out;
+}
+
+std::string SolutionScript(const StageSolution& s) {
+    const std::string how = s.stage.mapPath.empty()
+                                ? "--stage " + std::to_string(s.stage.stage.value_or(0))
+                                : "--map " + s.stage.mapPath;
+    std::string out = "# gravewick-solve: " + StageName(s.stage) + " cleared with " +
+                      std::to_string(s.throws.size()) +
+                      " projectiles.\n"
+                      "# Play it as a new player (an empty data folder), for example:\n"
+                      "#   gravewick " +
+                      how +
+                      " --input THIS_FILE --data-dir $(mktemp -d)\n"
+                      "# The taps before the throws turn the entry story and the tutorial.\n";
+    return out + s.script;
+}
