@@ -65,10 +65,22 @@ int main(int argc, char** argv) {
         TrialPool pool(jobs, setup, ScratchFolder());
         SearchOptions search;
         search.firstClear = options.firstClear;
+        if (options.firstClear) {
+            // Asked only whether a stage clears: smaller grids per number of projectiles.
+            search.depthTrials = 600;
+            search.refineTrials = 160;
+            search.beam = 4;
+        }
+        const std::vector<KnownThrows> known =
+            options.knownPath.empty() ? std::vector<KnownThrows>{} : ReadKnown(options.knownPath);
 
         int exitCode = 0;
         long trialsBefore = 0;
         for (const SolverStage& stage : stages) {
+            search.known.reset();
+            for (const KnownThrows& k : known)
+                if (k.stage == stage.stage && k.mapPath == stage.mapPath)
+                    search.known = k.throws;
             StageSolution solution = SolveStage(stage, pool, search);
             solution.trials -= trialsBefore;
             trialsBefore = pool.trialsRun();

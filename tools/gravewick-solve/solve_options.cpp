@@ -17,7 +17,7 @@ int Number(const std::string& option, const std::string& text, int least) {
 
 std::string SolveOptions::Usage() {
     return "usage: gravewick-solve (--stage ID | --map FILE | --all) [--json] [--script FILE] "
-           "[--jobs N] [--first]\n"
+           "[--jobs N] [--first] [--try FILE]\n"
            "  --stage ID      solve stage ID of the stage table\n"
            "  --map FILE      solve a stage map file, played as gravewick --map plays it\n"
            "  --all           solve every stage of the stage table\n"
@@ -27,7 +27,9 @@ std::string SolveOptions::Usage() {
            "                  gravewick --input with --stage ID (or --map FILE), for a new player\n"
            "  -j, --jobs N    worker threads (default: one per core)\n"
            "  --first         stop at the first clearing sequence, without looking for more\n"
-           "                  missions\n";
+           "                  missions\n"
+           "  --try FILE      JSON lines as --json writes them: a stage whose throws there still\n"
+           "                  clear it is answered with them, without a search\n";
 }
 
 SolveOptions SolveOptions::Parse(const std::vector<std::string>& args) {
@@ -55,6 +57,10 @@ SolveOptions SolveOptions::Parse(const std::vector<std::string>& args) {
                 throw SolveUsageError("--script: expected a file name");
         } else if (a == "--jobs" || a == "-j") {
             o.jobs = Number(a, value(), 1);
+        } else if (a == "--try") {
+            o.knownPath = value();
+            if (o.knownPath.empty())
+                throw SolveUsageError("--try: expected a file name");
         } else if (a == "--first") {
             o.firstClear = true;
         } else {

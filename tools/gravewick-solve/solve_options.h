@@ -12,7 +12,7 @@ public:
 };
 
 /// gravewick-solve (--stage ID | --map FILE | --all) [--json] [--script FILE] [--jobs N]
-///                 [--first]
+///                 [--first] [--try FILE]
 struct SolveOptions {
     std::optional<int> stage;
     std::string mapPath;
@@ -21,6 +21,7 @@ struct SolveOptions {
     std::string scriptPath;
     int jobs = 0;  ///< 0: one per core
     bool firstClear = false;
+    std::string knownPath;  ///< --try FILE
 
     /// Throws SolveUsageError for an unknown option, a missing or malformed value, or not
     /// exactly one of --stage, --map and --all.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -38,12 +40,13 @@ std::string SolutionJson(const StageSolution& s) {
     for (const SolverThrow& t : s.throws)
         j["throws"].push_back({{"projectile", t.projectileName()},
                                {"angle", Round2(t.angle())},
-                               {"power", Round2(t.power())}});
+                               {"power", Round2(t.power())},
+                               {"pull", {t.pullX, t.pullY}},
+                               {"wait", t.waitFrames}});
     j["missions"] = nlohmann::ordered_json::array();
     for (int i = 0; i < 3; ++i)
         if (s.missions[static_cast<size_t>(i)])
             j["missions"].push_back(i);
-    j["trials"] = s.trials;
     if (!s.refusal.empty())
         j["error"] = s.refusal;
     return j.dump();
@@ -83,4 +86,45 @@ std::string SolutionScript(const StageSolution& s) {
                       " --input THIS_FILE --data-dir $(mktemp -d)\n"
                       "# The taps before the throws turn the entry story and the tutorial.\n";
     return out + s.script;
+}
+
+std::vector<KnownThrows> ReadKnown(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<KnownThrows> out;
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        const std::string where = path + ":" + std::to_string(lineNo);
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object())
+            throw std::runtime_error(where + ": not a JSON object");
+        try {
+            KnownThrows known;
+            if (j.contains("map"))
+                known.mapPath = j.at("map").get<std::string>();
+            else
+                known.stage = j.at("stage").get<int>();
+            for (const auto& t : j.at("throws")) {
+                SolverThrow made;
+                const std::string kind = t.at("projectile").get<std::string>();
+                if (kind != "knife" && kind != "balloon")
+                    throw std::runtime_error(where + ": projectile \"" + kind +
+                                             "\" is neither knife nor balloon");
+                made.projectile =
+                    kind == "knife" ? ProjectileTypes::Knife : ProjectileTypes::Balloon;
+                made.pullX = t.at("pull").at(0).get<int>();
+                made.pullY = t.at("pull").at(1).get<int>();
+                made.waitFrames = t.at("wait").get<int>();
+                known.throws.push_back(made);
+            }
+            out.push_back(std::move(known));
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error(where + ": " + e.what());
+        }
+    }
+    return out;
 }

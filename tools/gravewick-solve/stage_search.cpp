@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kBatch = 60;        ///< trials handed to the pool at once
 constexpr int kLaterWait = 30;    ///< frames a later throw waits for the last one to land
 constexpr double kAngleStep = 3;  ///< degrees of the coarse grid
 constexpr double kPowers[] = {5, 7.5, 10, 12.5, 15, 17.5, 20, 23};
@@ -157,22 +156,21 @@ void Search::Consider(const Node& node) {
 std::vector<Node> Search::Play(const std::vector<std::vector<SolverThrow>>& candidates,
                                size_t limit) {
     std::vector<Node> played;
-    for (size_t from = 0; from < candidates.size() && from < limit && !Done(); from += kBatch) {
-        const size_t to = std::min({candidates.size(), limit, from + kBatch});
-        std::vector<std::vector<SolverThrow>> batch(candidates.begin() + static_cast<long>(from),
-                                                    candidates.begin() + static_cast<long>(to));
-        std::vector<TrialResult> results = pool_.Run(stage_, batch);
-        for (size_t i = 0; i < results.size(); ++i) {
-            Node node{batch[i], std::move(results[i])};
-            // Only after the first clear do further trials count against the mission budget,
-            // one by one in order, so the answer is the same for any batch size.
-            if (best_)
-                --missionLeft_;
-            if (!Done())
-                Consider(node);
-            played.push_back(std::move(node));
-        }
-    }
+    if (Done() || limit == 0 || candidates.empty())
+        return played;
+    const std::vector<std::vector<SolverThrow>> requests(
+        candidates.begin(),
+        candidates.begin() + static_cast<long>(std::min(limit, candidates.size())));
+    pool_.Run(stage_, requests, [&](size_t i, TrialResult&& result) {
+        Node node{requests[i], std::move(result)};
+        // Only after the first clear do further trials count against the mission budget,
+        // one by one in order, so the answer is the same for any number of workers.
+        if (best_)
+            --missionLeft_;
+        Consider(node);
+        played.push_back(std::move(node));
+        return !Done();
+    });
     return played;
 }
 
@@ -187,6 +185,11 @@ StageSolution Search::Run() {
         return solution;
     }
     solution.missionRow = probe.missionRow;
+    if (!best_ && options_.known && !options_.known->empty()) {
+        Play({*options_.known}, 1);
+        if (best_)
+            missionLeft_ = 0;  // the known answer stands
+    }
     const int most = std::min(options_.maxProjectiles, probe.knives + probe.balloons);
     for (int depth = 1; depth <= most && !best_; ++depth) {
         // Each carried sequence's likeliest next throws in turn.

@@ -21,6 +21,8 @@ struct SearchOptions {
     int refineTrials = 400;   ///< trials on fine grids around the closest misses
     int beam = 6;             ///< partial sequences carried to the next projectile
     int maxProjectiles = 4;
+    /// Throws to try first: when they clear the stage they are the answer, unsearched.
+    std::optional<std::vector<SolverThrow>> known;
 };
 
 /// The answer for one stage.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tools/gravewick-solve/stage_trial.h"
 
 /// Runs trials on worker threads, each trial in its own Runtime with the worker's own save
-/// folder. Results come back in the order of the requests, whatever the number of workers.
+/// folder. Results are handed over in the order of the requests, whatever the number of
+/// workers, so what is decided from them does not depend on it.
 class TrialPool {
 public:
     /// `scratch` is a folder the pool owns: one save folder per worker is made inside it.
@@ -15,8 +17,13 @@ public:
     TrialPool(const TrialPool&) = delete;
     TrialPool& operator=(const TrialPool&) = delete;
 
-    std::vector<TrialResult> Run(const SolverStage& stage,
-                                 const std::vector<std::vector<SolverThrow>>& requests);
+    /// Plays the requests and hands each result to `take` in request order until `take`
+    /// returns false or all are taken. Workers play a little ahead of what was taken; what
+    /// they played beyond the stop is dropped.
+    using Take = std::function<bool(size_t index, TrialResult&& result)>;
+    void Run(const SolverStage& stage, const std::vector<std::vector<SolverThrow>>& requests,
+             const Take& take);
+
     int jobs() const { return jobs_; }
     long trialsRun() const { return trials_; }
 
