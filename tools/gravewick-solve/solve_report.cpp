@@ -77,14 +77,16 @@ std::string SolutionScript(const StageSolution& s) {
     const std::string how = s.stage.mapPath.empty()
                                 ? "--stage " + std::to_string(s.stage.stage.value_or(0))
                                 : "--map " + s.stage.mapPath;
-    std::string out = "# gravewick-solve: " + StageName(s.stage) + " cleared with " +
-                      std::to_string(s.throws.size()) +
-                      " projectiles.\n"
-                      "# Play it as a new player (an empty data folder), for example:\n"
-                      "#   gravewick " +
-                      how +
-                      " --input THIS_FILE --data-dir $(mktemp -d)\n"
-                      "# The taps before the throws turn the entry story and the tutorial.\n";
+    std::string out =
+        "# gravewick-solve: " + StageName(s.stage) + " cleared with " +
+        std::to_string(s.throws.size()) +
+        " projectiles.\n"
+        "# Play it as a new player (an empty data folder), for example:\n"
+        "#   gravewick " +
+        how +
+        " --input THIS_FILE --data-dir $(mktemp -d)\n"
+        "# Taps at the centre turn the entry story's lines and the tutorial's pages; taps on\n"
+        "# the knife and balloon buttons choose the projectile.\n";
     return out + s.script;
 }
 
