@@ -34,7 +34,7 @@ struct Ran {
 };
 
 /// Runs a built program of the build folder with `args`, its output kept in `folder`.
-Ran Run(const std::string& program, const std::string& args, const fs::path& folder) {
+Ran RunBuilt(const std::string& program, const std::string& args, const fs::path& folder) {
     const fs::path out = folder / (program + ".out"), err = folder / (program + ".err");
     const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " +
                                 Quoted(fs::path(GRAVEWICK_BINARY_DIR) / program) + " " + args +
@@ -80,8 +80,8 @@ protected:
 TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
     const fs::path script = folder.path() / "stage0.txt";
     const Ran solved =
-        Run("gravewick-solve", "--stage 0 --first --json --jobs 2 --script " + Quoted(script),
-            folder.path());
+        RunBuilt("gravewick-solve", "--stage 0 --first --json --jobs 2 --script " + Quoted(script),
+                 folder.path());
     ASSERT_EQ(solved.exitCode, 0) << solved.err;
     const auto answer = nlohmann::json::parse(solved.out);
     ASSERT_TRUE(answer["clearable"].get<bool>()) << solved.out;
@@ -101,11 +101,11 @@ TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
     const fs::path trace = folder.path() / "replay.jsonl";
     // Past the last throw: its flight, the 2 s clear wait and some slack.
     const long frames = LastFrame(text) + 300;
-    const Ran played = Run("gravewick",
-                           "--headless --stage 0 --frames " + std::to_string(frames) + " --input " +
-                               Quoted(script) + " --trace " + Quoted(trace) + " --data-dir " +
-                               Quoted(folder.path() / "data"),
-                           folder.path());
+    const Ran played = RunBuilt("gravewick",
+                                "--headless --stage 0 --frames " + std::to_string(frames) +
+                                    " --input " + Quoted(script) + " --trace " + Quoted(trace) +
+                                    " --data-dir " + Quoted(folder.path() / "data"),
+                                folder.path());
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(TraceEvents(trace, "projectile_thrown").size(), static_cast<size_t>(projectiles));
     const auto cleared = TraceEvents(trace, "stage_cleared");
@@ -115,28 +115,30 @@ TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
 }
 
 TEST_F(SolverReplay, TheAnswerIsTheSameForOneWorkerAndForSeveral) {
-    const Ran one = Run("gravewick-solve", "--stage 1 --first --json --jobs 1", folder.path());
-    const Ran three = Run("gravewick-solve", "--stage 1 --first --json --jobs 3", folder.path());
+    const Ran one = RunBuilt("gravewick-solve", "--stage 1 --first --json --jobs 1", folder.path());
+    const Ran three =
+        RunBuilt("gravewick-solve", "--stage 1 --first --json --jobs 3", folder.path());
     ASSERT_EQ(one.exitCode, 0) << one.err;
     ASSERT_EQ(three.exitCode, 0) << three.err;
     EXPECT_EQ(one.out, three.out);
 }
 
 TEST_F(SolverReplay, BadArgumentsAndRefusedMapsExitWithTwoSayingWhy) {
-    const Ran none = Run("gravewick-solve", "", folder.path());
+    const Ran none = RunBuilt("gravewick-solve", "", folder.path());
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("exactly one of --stage ID, --map FILE and --all"), std::string::npos)
         << none.err;
-    const Ran badJobs = Run("gravewick-solve", "--all --jobs many", folder.path());
+    const Ran badJobs = RunBuilt("gravewick-solve", "--all --jobs many", folder.path());
     EXPECT_EQ(badJobs.exitCode, 2);
     EXPECT_NE(badJobs.err.find("--jobs"), std::string::npos) << badJobs.err;
-    const Ran noStage = Run("gravewick-solve", "--stage 999 --json", folder.path());
+    const Ran noStage = RunBuilt("gravewick-solve", "--stage 999 --json", folder.path());
     EXPECT_EQ(noStage.exitCode, 2);
     EXPECT_NE(noStage.err.find("no stage 999"), std::string::npos) << noStage.err;
 
     const fs::path refused =
         fs::path(GRAVEWICK_SOURCE_DIR) / "tests/game/stage/fixtures/refused_unknown_template.json";
-    const Ran map = Run("gravewick-solve", "--map " + Quoted(refused) + " --json", folder.path());
+    const Ran map =
+        RunBuilt("gravewick-solve", "--map " + Quoted(refused) + " --json", folder.path());
     EXPECT_EQ(map.exitCode, 2);
     EXPECT_NE(map.err.find("Entities[12] (ID 13, \"Zombie_Ghost\")"), std::string::npos) << map.err;
     const auto answer = nlohmann::json::parse(map.out, nullptr, false);
