@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/util/date_time.h"
+
 namespace Gravewick {
 
 namespace {
@@ -39,6 +41,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.help = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
         } else if (a == "--frames") {
             cl.frames = ParseCount(a, value(), 1);
         } else if (a == "--input") {
@@ -75,6 +79,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 throw CommandLineError("--size expects WIDTHxHEIGHT, got \"" + v + "\"");
             cl.width = static_cast<int>(ParseCount("--size", v.substr(0, x), 160));
             cl.height = static_cast<int>(ParseCount("--size", v.substr(x + 1), 90));
+        } else if (a == "--now") {
+            const std::string& v = value();
+            const auto when = engine::DateTime::Parse(v);
+            if (!when || when->Kind() == engine::DateTimeKind::Unspecified)
+                throw CommandLineError(
+                    "--now expects a date and time with its offset, such as "
+                    "2026-03-01T12:00:00Z or 2026-03-01T21:00:00+09:00, got \"" +
+                    v + "\"");
+            cl.nowUtcTicks = when->UtcTicks();
+            cl.nowOffsetMinutes =
+                when->Kind() == engine::DateTimeKind::Local ? when->UtcOffsetMinutes() : 0;
+        } else if (a == "--seed") {
+            const std::string& v = value();
+            uint64_t seed = 0;
+            const char* end = v.data() + v.size();
+            auto [p, ec] = std::from_chars(v.data(), end, seed);
+            if (ec != std::errc() || p != end || v.empty())
+                throw CommandLineError(
+                    "--seed expects a whole number from 0 to "
+                    "18446744073709551615, got \"" +
+                    v + "\"");
+            cl.seed = seed;
         } else {
             throw CommandLineError("unknown option \"" + a + "\" (see --help)");
         }
@@ -92,6 +118,8 @@ furthest stage unlocked.
 Options:
   --help                 show this text and exit
   --headless             run without a window or sound device; every frame lasts exactly 1/30 s
+  --fullscreen           open fullscreen (F11 switches in the window; the window's size and
+                         fullscreen state are kept in <data dir>/window.json for the next start)
   --frames N             stop after N frames
   --input FILE           replay scripted touches and keys (format in README.md)
   --trace FILE           write one JSON line per notable event to FILE
@@ -105,6 +133,10 @@ Options:
   --map FILE             build and show a stage map file (stage authoring); a map that
                          breaks the format's rules ends the program with exit code 2
   --size WxH             window or offscreen size in pixels (default 1920x1080)
+  --now TIME             start the clock at TIME (2026-03-01T12:00:00Z, or with an offset
+                         such as +09:00 for local time); it then advances with the frames
+  --seed N               seed of the run's random numbers (default: drawn from the system);
+                         the trace's run_started line records the seed and the start time
 
 Exit codes: 0 normal end, 1 runtime failure, 2 bad command line or refused input.
 )";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@ struct ScreenshotRequest {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool fullscreen = false;
     std::optional<long> frames;
     std::string inputScript;
     std::string tracePath;
@@ -35,6 +37,11 @@ struct CommandLine {
     std::string mapPath;
     std::optional<int> width;
     std::optional<int> height;
+    /// --now: the clock's start, universal time in 100 ns ticks since 0001-01-01, and the
+    /// local offset it was given with.
+    std::optional<int64_t> nowUtcTicks;
+    int nowOffsetMinutes = 0;
+    std::optional<uint64_t> seed;
 
     /// Throws CommandLineError for an unknown option, a missing or malformed value.
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -2,45 +2,95 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/install_layout.h"
 #include "app/runtime_setup.h"
 #include "app/settings.h"
+#include "app/window_state.h"
+#include "engine/audio/audio_server.h"
+#include "engine/content/bundle_delivery.h"
+#include "engine/content/http_transfer.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/window.h"
+#include "engine/services/platform_services.h"
+#include "engine/util/date_time.h"
+#include "game/content/bundle_manager.h"
 #include "game/play/stage_jump.h"
+#include "game/save/save_storage.h"
 
 namespace Gravewick {
 
 int RunProgram(const CommandLine& cl, const Settings& settings) {
     engine::Runtime rt;
+    // The content folder serves the built-in assets and, on development starts that skip the
+    // loading screen, every bundle. Bundles that the loading screen fetched join this lookup
+    // as they are opened.
+    PrepareRuntime(rt, {settings.contentDir.string(), settings.saveKey, settings.dataDir.string(),
+                        settings.language});
+    // Before anything runs: a game that cannot save must not be played.
+    Gravewick::Save::CheckSaveFolderWritable(settings.dataDir);
     if (cl.width && cl.height)
         rt.SetScreenSize(*cl.width, *cl.height);
     if (!cl.tracePath.empty())
         rt.trace().Open(cl.tracePath);
-    PrepareRuntime(rt, {settings.contentDir.string(), cl.bundlesDir, settings.saveKey,
-                        settings.dataDir.string(), cl.headless});
+    // The date, the time of day and the random numbers are the run's input like the touches:
+    // both can be given, and the trace records them either way so any run can be replayed.
+    if (cl.nowUtcTicks)
+        rt.clock().Pin(*cl.nowUtcTicks, cl.nowOffsetMinutes, /*followFrames=*/true);
+    const uint64_t seed =
+        cl.seed ? *cl.seed : (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+    rt.random().Seed(seed);
+    const int offset = rt.clock().localOffsetMinutes();
+    const engine::DateTime started =
+        offset == 0 ? engine::DateTime::FromTicks(rt.clock().UtcTicks(), engine::DateTimeKind::Utc)
+                    : engine::DateTime::FromTicks(rt.clock().LocalTicks(),
+                                                  engine::DateTimeKind::Local, offset);
+
+    // Bundles download into the cache from the bundle server, or from a folder of built archives
+    // (--bundles, or the packed bundles an installed program ships) through the same downloader.
+    rt.Get<engine::BundleDelivery>().SetCacheFolder(settings.cacheDir / "bundles");
+    rt.Get<engine::BundleDelivery>().SetFinishWorkEachFrame(cl.headless);
+    rt.Get<engine::PlatformServices>().SetPushInbox(settings.pushInbox);
+    std::string bundleUrl = settings.bundleServer;
+    std::filesystem::path localBundles = cl.bundlesDir;
+    if (localBundles.empty())
+        localBundles = PackedBundlesDir(settings.contentDir);  // an installed program's own
+    if (!localBundles.empty()) {
+        bundleUrl = engine::FileUrl(localBundles);
+        bundleUrl.pop_back();  // used with a trailing "/" added
+    }
 
     // A window shows every frame; headless runs draw offscreen, and only the frames asked for.
     auto& graphics = rt.Get<engine::GraphicsServer>();
-    if (!cl.headless)
-        graphics.OpenWindow("Gravewick");
-    else if (!cl.screenshots.empty())
+    const std::filesystem::path windowFile = settings.dataDir / WindowState::kFileName;
+    WindowState windowState;
+    if (!cl.headless) {
+        windowState = WindowState::Load(windowFile);
+        graphics.OpenWindow("Gravewick", {windowState.width, windowState.height,
+                                          windowState.fullscreen || cl.fullscreen});
+    } else if (!cl.screenshots.empty())
         graphics.OpenOffscreen();
     for (const auto& shot : cl.screenshots)
         graphics.RequestScreenshot(shot.frame, shot.path);
+    // After the window: without a display the run ends before the sound device is tried.
+    rt.Get<engine::AudioServer>().Configure(cl.headless);
 
     std::optional<engine::InputScript> script;
     if (!cl.inputScript.empty())
         script = engine::InputScript::Load(cl.inputScript);
 
-    rt.trace().Write("run_started", {{"headless", cl.headless}});
+    rt.trace().Write("run_started",
+                     {{"headless", cl.headless}, {"now", started.ToString()}, {"seed", seed}});
     if (!cl.scene.empty()) {
         rt.scenes().LoadScene(cl.scene);
     } else if (cl.stage || !cl.mapPath.empty()) {
@@ -51,12 +101,9 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
             rt.Quit(2);
         });
     } else {
-        // No loading screen or lobby yet: a plain start continues the player's game.
-        rt.scenes().CreateScene("Empty");
-        StartStageJump({std::nullopt, "", true}, [&rt](const std::string& why) {
-            std::fprintf(stderr, "gravewick: %s\n", why.c_str());
-            rt.Quit(2);
-        });
+        // A plain start: the loading screen checks and fetches the bundles, then the splash.
+        rt.scenes().LoadScene("Loading");
+        BundleManager::Instance().SetUrl(bundleUrl);
     }
 
     const double frameSeconds = 1.0 / engine::kTargetFrameRate;
@@ -84,6 +131,18 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         }
         rt.Frame(dt);
         ++frames;
+    }
+    if (const engine::Window* window = graphics.window()) {
+        // Only whole frames ran; the window's state is the one thing written on the way out.
+        const WindowState now{window->windowedWidth(), window->windowedHeight(),
+                              window->fullscreen()};
+        if (!(now == windowState)) {
+            try {
+                now.Save(windowFile);
+            } catch (const std::exception& e) {
+                engine::LogWarning(e.what());
+            }
+        }
     }
     for (const auto& shot : graphics.pendingScreenshots()) {
         engine::LogError("screenshot " + shot.path + " of frame " + std::to_string(shot.frame) +

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/install_layout.h"
 #include "engine/core/asset_source.h"
+#include "game/content/language_code.h"
 
 #ifndef GRAVEWICK_ASSETS_DIR
 #define GRAVEWICK_ASSETS_DIR "assets"
@@ -54,6 +56,12 @@ void Settings::Apply(const std::string& jsonText, const std::string& origin) {
                     throw SettingsError(origin + ": testDevices: expected an array of strings");
                 testDevices.push_back(d.get<std::string>());
             }
+        } else if (k == "language") {
+            std::string code = text();
+            if (!IsLanguageCode(code))
+                throw SettingsError(origin + ": language: expected one of \"ko\", \"en\", " +
+                                    "\"jp\", \"zh\", got \"" + code + "\"");
+            language = std::move(code);
         } else if (k == "pushInbox") {
             pushInbox = text();
         } else if (k == "dataDir") {
@@ -72,7 +80,9 @@ Settings Settings::Load(const CommandLine& cl) {
     Settings s;
     s.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
     s.cacheDir = XdgFolder("XDG_CACHE_HOME", ".cache");
-    s.contentDir = GRAVEWICK_ASSETS_DIR;
+    s.contentDir = InstalledContentDir();
+    if (s.contentDir.empty())
+        s.contentDir = GRAVEWICK_ASSETS_DIR;
     const auto userFile = XdgFolder("XDG_CONFIG_HOME", ".config") / "gravewick.json";
     if (auto text = engine::ReadFileBytes(userFile))
         s.Apply(*text, userFile.string());

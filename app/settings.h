@@ -24,6 +24,9 @@ struct Settings {
     /// unreadable (the game then starts them afresh), so this default stays as it is.
     std::string saveKey = "Gwk!S4v3";
     std::vector<std::string> testDevices;
+    /// A new player's interface language: "ko", "en", "jp" or "zh". A player who already
+    /// has saves keeps the language chosen there.
+    std::string language = "ko";
     std::filesystem::path pushInbox;   ///< default: <dataDir>/inbox
     std::filesystem::path dataDir;     ///< save files
     std::filesystem::path cacheDir;    ///< downloaded bundles

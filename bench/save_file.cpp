@@ -1,22 +1,27 @@
 // The save read and write paths. Every read of a saved value reads its file, so reading Fish
-// (file read, Base64, DES, JSON parse, recharge check) is set beside a bare open-read-close
-// of the same file; the aim is under 10 times that. Writing Jewel reads the record, then
-// replaces the file (temporary copy, fsync, rename).
+// (file read, Base64, DES, JSON read, recharge check) is set beside a bare open-read-close
+// of the same file; the aim is at most 5 times that on an idle machine. Writing Jewel reads
+// the record, then replaces the file (temporary copy, fsync, rename).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/util/date_time.h"
+#include "engine/util/json_direct_read.h"
+#include "game/save/crypto.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_file.h"
 #include "game/save/save_storage.h"
 
 namespace {
+
+constexpr const char* kKey = "Bnch!k3y";
 
 // A Runtime with a pinned clock and a new player's saves in a temporary folder.
 class SaveBench {
@@ -29,7 +34,7 @@ public:
         folder_ = pattern;
         runtime_.scenes().CreateScene("Bench");
         runtime_.clock().Pin(engine::DateTime::Utc(2026, 3, 1, 12, 0, 0).Ticks(), 0);
-        Gravewick::Save::ConfigureSaves(runtime_, "Bnch!k3y", folder_);
+        Gravewick::Save::ConfigureSaves(runtime_, kKey, folder_);
         PlayerManager& pm = PlayerManager::Instance();
         pm.WriteNewPlayer();
         pm.SetFish(5);  // below the cap with nothing due: the recharge check runs, finds nothing
@@ -68,6 +73,25 @@ void BM_ReadFish(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadFish);
+
+// The game's own share of a Fish read: decipher and read the record from text already in
+// memory, without the file system.
+void BM_DecipherPlayer(benchmark::State& state) {
+    SaveBench bench;
+    const std::string path = bench.PlayerPath().string();
+    std::string text(4096, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    text.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(fd, text.data(), 4096))));
+    ::close(fd);
+    const Gravewick::Save::Crypto crypto(kKey);
+    for (auto _ : state) {
+        Gravewick::Save::PlayerSaveData record;
+        const auto plain = crypto.Decrypt(text);
+        benchmark::DoNotOptimize(plain && engine::TryReadJsonDirect(*plain, record));
+        benchmark::DoNotOptimize(record.Fish);
+    }
+}
+BENCHMARK(BM_DecipherPlayer);
 
 void BM_WriteJewel(benchmark::State& state) {
     SaveBench bench;

@@ -4,7 +4,9 @@
 // `realtime_factor` is game seconds played per wall-clock second. Every save write ends with
 // fsync, which on a disk costs more than the play itself, so the saves live either in the
 // system's temporary folder (argument 0, as the program writes them) or in /dev/shm
-// (argument 1, the play alone). Resetting to a new player between plays is not timed.
+// (argument 1, the play alone). Resetting to a new player between plays is not timed. The
+// counter `frames` is the whole frame count of one play; a play that takes another count
+// than the first fails the run, since the same input must play the same way.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -69,6 +71,9 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     SaveFolder folder(inMemory ? std::filesystem::path("/dev/shm")
                                : std::filesystem::temp_directory_path());
     engine::Runtime rt;
+    // The date and the random numbers are pinned as the program's --now and --seed do.
+    rt.clock().Pin(engine::Clock::TicksFromDate(2026, 3, 1, 12), 0, /*followFrames=*/true);
+    rt.random().Seed(1);
     Gravewick::Save::ConfigureSaves(rt, "Bnch!k3y", folder.path());
     rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
         std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
@@ -99,7 +104,7 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     const auto script = engine::InputScript::Parse(kClearStageOne, "stage 1 script");
 
     double gameSeconds = 0;
-    int64_t frames = 0;
+    int64_t framesPerPlay = 0;  // every play of the same input takes the same frames
     for (auto _ : state) {
         state.PauseTiming();
         PlayerManager& player = PlayerManager::Instance();
@@ -119,8 +124,15 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
             state.SkipWithError("the scripted throws did not clear stage 1");
             return;
         }
+        if (framesPerPlay == 0) {
+            framesPerPlay = frame;
+        } else if (frame != framesPerPlay) {
+            state.SkipWithError(("a play took " + std::to_string(frame) +
+                                 " frames where the first took " + std::to_string(framesPerPlay))
+                                    .c_str());
+            return;
+        }
         gameSeconds += frame * kFrame;
-        frames += frame;
     }
     state.SetLabel(inMemory ? "saves in /dev/shm"
                             : "saves in " + std::filesystem::temp_directory_path().string());
@@ -128,8 +140,7 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s_per_play"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["frames"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = static_cast<double>(framesPerPlay);
 }
 BENCHMARK(BM_StageOneEntryToClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -30,6 +30,10 @@ public:
     virtual void SetEffectVolume(float volume) = 0;
     virtual void SetEffectMute(bool mute) = 0;
 
+    /// Silences everything while the program is in the background, leaving the channels'
+    /// own volume and mute as they are.
+    virtual void SetOutputMuted(bool /*muted*/) {}
+
     /// The last failure (a clip that would not decode, a full mixer), empty when none.
     virtual std::string lastError() const { return {}; }
 };

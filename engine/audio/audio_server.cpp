@@ -30,7 +30,7 @@ void AudioServer::Configure(bool headless) {
         std::string error;
         auto device = SdlMixerBackend::Open(error);
         if (!device)
-            LogWarning("audio: " + error + "; sound stays silent");
+            LogWarning("audio: " + error + "; the game plays without sound");
         UseBackend(std::move(device));
     }
     TraceEvent("audio_backend", {{"backend", backendName()}});
@@ -42,8 +42,18 @@ void AudioServer::UseBackend(std::unique_ptr<AudioBackend> backend) {
     music_.Attach(nullptr);
     effects_.Attach(nullptr);
     backend_ = std::move(backend);
+    if (outputMuted_)
+        backend_->SetOutputMuted(true);
     music_.Attach(backend_.get());
     effects_.Attach(backend_.get());
+}
+
+void AudioServer::AnimateFrame() {
+    const bool muted = !Runtime::Current().input().hasFocus();
+    if (muted == outputMuted_)
+        return;
+    outputMuted_ = muted;
+    backend_->SetOutputMuted(muted);
 }
 
 std::shared_ptr<const AudioClip> AudioServer::LoadClip(const AssetRef& ref) {

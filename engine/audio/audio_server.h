@@ -37,12 +37,19 @@ public:
     MusicChannel& music() { return music_; }
     EffectChannel& effects() { return effects_; }
 
+    /// True while the program is out of focus: the backend's output is muted until the
+    /// focus returns (the channels keep their own volume and mute).
+    bool outputMuted() const { return outputMuted_; }
+    /// Follows the input's focus once a frame.
+    void AnimateFrame() override;
+
 private:
     // Clips first: the backend (destroyed before them) may stream from their bytes.
     std::map<AssetRef, std::shared_ptr<const AudioClip>> clips_;
     std::unique_ptr<AudioBackend> backend_;
     MusicChannel music_;
     EffectChannel effects_;
+    bool outputMuted_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -16,6 +18,25 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 64;
 // SDL_mixer has one device per process; a second backend would close it under the first.
 bool gDeviceOpen = false;
+
+// ALSA prints its own lines to stderr for every device it fails to find (eight on a machine
+// without a sound card) before SDL reports the one failure that matters. SDL loads ALSA at
+// run time, so its error printer is silenced the same way: through the loaded library.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;  // no ALSA: SDL will not use it either
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+}
 
 int MixerLevel(float volume, bool mute) {
     return mute ? 0 : static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
@@ -37,12 +58,13 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
         error = "the audio device is already open for another audio server";
         return nullptr;
     }
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio could not start: ") + SDL_GetError();
         return nullptr;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = std::string("no audio device opened: ") + Mix_GetError();
+        error = std::string("no sound device found (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -152,7 +174,7 @@ void SdlMixerBackend::PlayEffect(const std::shared_ptr<const AudioClip>& clip) {
              " would not play as an effect: " + Mix_GetError());
         return;
     }
-    Mix_Volume(channel, MixerLevel(effectVolume_, effectMute_));
+    Mix_Volume(channel, MixerLevel(effectVolume_, effectMute_ || outputMuted_));
 }
 
 std::vector<std::int16_t> SdlMixerBackend::DecodePcm(const AudioClip& clip, int& channels,
@@ -186,12 +208,18 @@ void SdlMixerBackend::SetEffectMute(bool mute) {
     ApplyEffectVolume();
 }
 
+void SdlMixerBackend::SetOutputMuted(bool muted) {
+    outputMuted_ = muted;
+    ApplyMusicVolume();
+    ApplyEffectVolume();
+}
+
 void SdlMixerBackend::ApplyMusicVolume() {
-    Mix_VolumeMusic(MixerLevel(musicVolume_, musicMute_));
+    Mix_VolumeMusic(MixerLevel(musicVolume_, musicMute_ || outputMuted_));
 }
 
 void SdlMixerBackend::ApplyEffectVolume() {
-    Mix_Volume(-1, MixerLevel(effectVolume_, effectMute_));
+    Mix_Volume(-1, MixerLevel(effectVolume_, effectMute_ || outputMuted_));
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     void PlayEffect(const std::shared_ptr<const AudioClip>& clip) override;
     void SetEffectVolume(float volume) override;
     void SetEffectMute(bool mute) override;
+    void SetOutputMuted(bool muted) override;
     std::string lastError() const override { return lastError_; }
 
     /// Effect channels currently allocated in the mixer.
@@ -53,6 +54,7 @@ private:
     bool musicMute_ = false;
     float effectVolume_ = 1;
     bool effectMute_ = false;
+    bool outputMuted_ = false;
     std::string lastError_;
 };
 

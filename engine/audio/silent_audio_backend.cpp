@@ -30,4 +30,8 @@ void SilentAudioBackend::SetEffectMute(bool mute) {
     events_.push_back({"effect", "mute", {}, mute ? 1.f : 0.f});
 }
 
+void SilentAudioBackend::SetOutputMuted(bool muted) {
+    events_.push_back({"output", "mute", {}, muted ? 1.f : 0.f});
+}
+
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 /// What a silent backend was asked to do.
 struct AudioEvent {
-    std::string channel;  ///< "music" or "effect"
+    std::string channel;  ///< "music", "effect", or "output" (the whole backend)
     std::string action;   ///< "play", "stop", "volume", "mute"
     std::string clip;     ///< "bundle:path" for plays
     float value = 0;      ///< the volume, or 1 / 0 for mute on / off
@@ -29,6 +29,7 @@ public:
     void PlayEffect(const std::shared_ptr<const AudioClip>& clip) override;
     void SetEffectVolume(float volume) override;
     void SetEffectMute(bool mute) override;
+    void SetOutputMuted(bool muted) override;
 
     const std::vector<AudioEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }

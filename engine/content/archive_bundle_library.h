@@ -11,7 +11,7 @@
 namespace engine {
 
 /// Opens the archives that gravewick-bundle wrote: DIR/<bundle name>, with DIR the platform
-/// folder ("build/bundles/linux"). Opening is quick and completes at once.
+/// folder ("build/bundles/Linux"). Opening is quick and completes at once.
 class ArchiveBundleLibrary : public BundleLibrary {
 public:
     explicit ArchiveBundleLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}

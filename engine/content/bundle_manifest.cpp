@@ -20,7 +20,7 @@ BundleManifest BundleManifest::Parse(std::string_view text) {
 }
 
 std::string_view CurrentPlatformName() {
-    return "linux";
+    return "Linux";
 }
 
 }  // namespace engine

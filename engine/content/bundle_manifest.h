@@ -44,7 +44,7 @@ struct BundleManifest {
     static BundleManifest Parse(std::string_view text);
 };
 
-/// The platform folder name of the running platform ("linux").
+/// The platform folder name of the running platform ("Linux").
 std::string_view CurrentPlatformName();
 
 }  // namespace engine

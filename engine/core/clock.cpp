@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/time.h"
+
 namespace engine {
 
 // Days from 0001-01-01 to 1970-01-01.
@@ -27,7 +29,7 @@ int64_t Clock::TicksFromDate(int year, int month, int day, int hour, int minute,
 
 int64_t Clock::UtcTicks() const {
     if (pinned_)
-        return pinnedTicks_;
+        return pinnedTicks_ + frameTimeTicks_ / (kTimeTicksPerSecond / kTicksPerSecond);
     using namespace std::chrono;
     const auto since = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
     return kUnixEpochDays * 86400 * kTicksPerSecond + since / 100;
@@ -42,15 +44,22 @@ int Clock::localOffsetMinutes() const {
     return static_cast<int>(local.tm_gmtoff / 60);
 }
 
-void Clock::Pin(int64_t utcTicks, int offsetMinutes) {
+void Clock::Pin(int64_t utcTicks, int offsetMinutes, bool followFrames) {
     pinned_ = true;
+    followFrames_ = followFrames;
     pinnedTicks_ = utcTicks;
+    frameTimeTicks_ = 0;
     pinnedOffset_ = offsetMinutes;
+}
+
+void Clock::FrameAdvance(int64_t timeTicks) {
+    if (pinned_ && followFrames_)
+        frameTimeTicks_ += timeTicks;
 }
 
 void Clock::Advance(double seconds) {
     if (!pinned_)
-        Pin(UtcTicks(), localOffsetMinutes());
+        Pin(UtcTicks(), localOffsetMinutes(), followFrames_);
     pinnedTicks_ += static_cast<int64_t>(std::llround(seconds * kTicksPerSecond));
 }
 

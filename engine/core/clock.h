@@ -17,9 +17,12 @@ public:
     /// Minutes east of UTC of the local clock.
     int localOffsetMinutes() const;
 
-    /// Pins the clock to `utcTicks` (and an offset); it then only moves through Advance.
-    void Pin(int64_t utcTicks, int offsetMinutes);
+    /// Pins the clock to `utcTicks` (and an offset); it then moves only through Advance and,
+    /// with `followFrames`, with the unscaled length of every frame the Runtime runs.
+    void Pin(int64_t utcTicks, int offsetMinutes, bool followFrames = false);
     void Advance(double seconds);
+    /// Called by the Runtime with each frame's unscaled length in time ticks.
+    void FrameAdvance(int64_t timeTicks);
     /// Back to the system clock.
     void Unpin() { pinned_ = false; }
     bool pinned() const { return pinned_; }
@@ -30,7 +33,9 @@ public:
 
 private:
     bool pinned_ = false;
+    bool followFrames_ = false;
     int64_t pinnedTicks_ = 0;
+    int64_t frameTimeTicks_ = 0;  ///< frames run since pinning, kept whole to avoid drift
     int pinnedOffset_ = 0;
 };
 

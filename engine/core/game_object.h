@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -65,7 +67,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive())
+            if (auto* t = As<T>(c.get()); t && t->alive())
                 return t;
         return nullptr;
     }
@@ -73,7 +75,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive())
+            if (auto* t = As<T>(c.get()); t && t->alive())
                 out.push_back(t);
         return out;
     }
@@ -94,7 +96,7 @@ public:
         if (!includeInactive && !activeInHierarchy_)
             return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive())
+            if (auto* t = As<T>(c.get()); t && t->alive())
                 out.push_back(t);
         for (auto& ch : children_)
             ch->GetComponentsInChildren(out, includeInactive);
@@ -117,6 +119,15 @@ public:
     std::string HierarchyPath() const;
 
 private:
+    /// `c` as a T: a type comparison for a final T (the interface walks ask for these every
+    /// frame), a dynamic cast otherwise.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     friend class Scene;
     friend class Runtime;
     friend class Transform;

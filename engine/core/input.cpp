@@ -12,6 +12,13 @@ void Input::PushKey(Key key) {
     pendingKeys_.push_back(key);
 }
 
+void Input::PushFocus(bool focused) {
+    if (!focused && pendingFocus_)
+        pending_.push_back(
+            {PointerAction::Cancel, pending_.empty() ? pointer_ : pending_.back().position});
+    pendingFocus_ = focused;
+}
+
 bool Input::pointerDownThisFrame() const {
     return !touches_.empty() && touches_[0].phase == TouchPhase::Began;
 }
@@ -26,6 +33,8 @@ void Input::BeginFrame() {
     for (Key k : pendingKeys_)
         keysDown_[static_cast<size_t>(k)] = true;
     pendingKeys_.clear();
+    focusEdge_ = pendingFocus_ != focused_;
+    focused_ = pendingFocus_;
 
     touches_.clear();
     if (endPending_) {

@@ -36,10 +36,18 @@ public:
     bool pointerHeld() const { return held_; }
     bool pointerDownThisFrame() const;
     bool pointerUpThisFrame() const;
+    /// Whether the program has the keyboard and pointer (its window is in front); runs
+    /// without a window always have. The two edges show in the frame after the change.
+    bool hasFocus() const { return focused_; }
+    bool focusLostThisFrame() const { return focusEdge_ && !focused_; }
+    bool focusGainedThisFrame() const { return focusEdge_ && focused_; }
 
     // Feeding, from the platform or a script, between frames.
     void PushPointer(PointerAction action, Vec2 screenPosition);
     void PushKey(Key key);
+    /// The window gained or lost the focus. Losing it cancels a held pointer, since its
+    /// release will happen elsewhere.
+    void PushFocus(bool focused);
 
     /// Turns what was pushed since the last frame into this frame's touches and keys.
     void BeginFrame();
@@ -56,6 +64,9 @@ private:
     Vec2 pointer_;
     Vec2 lastTouchPosition_;
     bool held_ = false;
+    bool focused_ = true;
+    bool focusEdge_ = false;
+    bool pendingFocus_ = true;
     bool endPending_ = false;  ///< a press and release in one frame end in the next
     Vec2 endPosition_;
 };

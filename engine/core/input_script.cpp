@@ -52,12 +52,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
                               : verb == "move" ? PointerAction::Move
                               : verb == "up"   ? PointerAction::Up
                                                : PointerAction::Cancel;
-            script.events_.insert({frame, {false, a, Key::Escape, flip(x, y)}});
+            script.events_.insert({frame, {Event::Kind::Pointer, a, Key::Escape, flip(x, y)}});
         } else if (verb == "tap") {
             float x, y;
             point(x, y);
-            script.events_.insert({frame, {false, PointerAction::Down, Key::Escape, flip(x, y)}});
-            script.events_.insert({frame + 1, {false, PointerAction::Up, Key::Escape, flip(x, y)}});
+            script.events_.insert(
+                {frame, {Event::Kind::Pointer, PointerAction::Down, Key::Escape, flip(x, y)}});
+            script.events_.insert(
+                {frame + 1, {Event::Kind::Pointer, PointerAction::Up, Key::Escape, flip(x, y)}});
         } else if (verb == "drag") {
             float x0, y0, x1, y1;
             int steps = 0;
@@ -65,15 +67,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
             point(x1, y1);
             if (!(in >> steps) || steps < 1)
                 fail("\"drag\" expects x0 y0 x1 y1 and a frame count of at least 1");
-            script.events_.insert({frame, {false, PointerAction::Down, Key::Escape, flip(x0, y0)}});
+            script.events_.insert(
+                {frame, {Event::Kind::Pointer, PointerAction::Down, Key::Escape, flip(x0, y0)}});
             for (int s = 1; s <= steps; ++s) {
                 const float t = static_cast<float>(s) / static_cast<float>(steps);
                 script.events_.insert({frame + s,
-                                       {false, PointerAction::Move, Key::Escape,
+                                       {Event::Kind::Pointer, PointerAction::Move, Key::Escape,
                                         flip(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)}});
             }
             script.events_.insert(
-                {frame + steps + 1, {false, PointerAction::Up, Key::Escape, flip(x1, y1)}});
+                {frame + steps + 1,
+                 {Event::Kind::Pointer, PointerAction::Up, Key::Escape, flip(x1, y1)}});
         } else if (verb == "key") {
             std::string name;
             in >> name;
@@ -83,7 +87,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
                                                        : Key::Count;
             if (k == Key::Count)
                 fail("unknown key \"" + name + "\" (escape, space, return)");
-            script.events_.insert({frame, {true, PointerAction::Down, k, {}}});
+            script.events_.insert({frame, {Event::Kind::Key, PointerAction::Down, k, {}}});
+        } else if (verb == "focus") {
+            std::string which;
+            in >> which;
+            if (which != "out" && which != "in")
+                fail("\"focus\" expects out or in");
+            const auto kind = which == "out" ? Event::Kind::FocusOut : Event::Kind::FocusIn;
+            script.events_.insert({frame, {kind, PointerAction::Down, Key::Escape, {}}});
         } else {
             fail("unknown command \"" + verb + "\"");
         }
@@ -97,10 +108,19 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
 void InputScript::Feed(int64_t frame, Input& input) const {
     auto [begin, end] = events_.equal_range(frame);
     for (auto it = begin; it != end; ++it) {
-        if (it->second.key)
-            input.PushKey(it->second.k);
-        else
-            input.PushPointer(it->second.action, it->second.position);
+        const Event& e = it->second;
+        switch (e.kind) {
+            case Event::Kind::Pointer:
+                input.PushPointer(e.action, e.position);
+                break;
+            case Event::Kind::Key:
+                input.PushKey(e.k);
+                break;
+            case Event::Kind::FocusOut:
+            case Event::Kind::FocusIn:
+                input.PushFocus(e.kind == Event::Kind::FocusIn);
+                break;
+        }
     }
 }
 

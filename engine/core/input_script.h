@@ -19,6 +19,7 @@ namespace engine {
 ///     20 tap 1700 950           press at frame 20, release at frame 21
 ///     30 drag 400 700 200 800 10   press, move in 10 frames, release
 ///     40 key escape             back key (also: space, return)
+///     50 focus out              the window loses the focus (and "focus in" regains it)
 ///
 /// Frames count from 1 (the first frame the program runs). Coordinates are pixels of the
 /// logical 1920 × 1080 screen, origin top-left as in a screenshot.
@@ -35,7 +36,8 @@ public:
 
 private:
     struct Event {
-        bool key;
+        enum class Kind : uint8_t { Pointer, Key, FocusOut, FocusIn };
+        Kind kind;
         PointerAction action;
         Key k;
         Vec2 position;

@@ -22,16 +22,16 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     TimeState& t = Runtime::Current().time();
     w.suspendedFrame = t.frameCount;
     if (w.kind == RoutineWait::Kind::GameTime)
-        w.until += t.time;
+        w.until += t.timeTicks;
     if (w.kind == RoutineWait::Kind::RealTime)
-        w.until += t.unscaledTime;
+        w.until += t.unscaledTimeTicks;
 }
 
 WaitAwaiter Wait(double seconds) {
-    return {RoutineWait{RoutineWait::Kind::GameTime, seconds, {}, 0}};
+    return {RoutineWait{RoutineWait::Kind::GameTime, SecondsToTimeTicks(seconds), {}, 0}};
 }
 WaitAwaiter WaitRealtime(double seconds) {
-    return {RoutineWait{RoutineWait::Kind::RealTime, seconds, {}, 0}};
+    return {RoutineWait{RoutineWait::Kind::RealTime, SecondsToTimeTicks(seconds), {}, 0}};
 }
 WaitAwaiter NextFrame() {
     return {RoutineWait{RoutineWait::Kind::NextFrame, 0, {}, 0}};

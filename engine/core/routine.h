@@ -12,7 +12,7 @@ namespace engine {
 struct RoutineWait {
     enum class Kind : uint8_t { NextFrame, GameTime, RealTime, Predicate };
     Kind kind = Kind::NextFrame;
-    double until = 0;                 ///< seconds of game or unscaled time
+    int64_t until = 0;                ///< ticks of game or unscaled time (the wait, once set)
     std::function<bool()> predicate;  ///< for Kind::Predicate
     int64_t suspendedFrame = 0;       ///< a routine never resumes in the frame it suspended
 };

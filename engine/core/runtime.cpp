@@ -95,17 +95,27 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::Frame(double unscaledSeconds) {
+    FrameTicks(SecondsToTimeTicks(unscaledSeconds));
+}
+
+void Runtime::FrameTicks(int64_t unscaledTicks) {
     Runtime* saved = gCurrent;
     gCurrent = this;
     TimeState& t = time_;
-    const double dt = std::clamp(unscaledSeconds, 0.0, t.maximumDeltaTime);
-    t.unscaledDeltaTime = dt;
-    t.deltaTime = dt * t.timeScale;
-    t.unscaledTime += dt;
-    t.time += t.deltaTime;
+    const int64_t dt = std::clamp<int64_t>(unscaledTicks, 0, t.maximumDeltaTicks);
+    t.unscaledDeltaTicks = dt;
+    t.deltaTicks = t.timeScale == 1
+                       ? dt
+                       : static_cast<int64_t>(std::llround(static_cast<double>(dt) * t.timeScale));
+    t.unscaledTimeTicks += dt;
+    clock_.FrameAdvance(dt);
+    t.timeTicks += t.deltaTicks;
     ++t.frameCount;
+    t.Derive();
 
     input_.BeginFrame();
+    if (input_.focusLostThisFrame() || input_.focusGainedThisFrame())
+        trace_.Write("focus", {{"focused", input_.hasFocus()}});
     RunStarts();
     RunFixedSteps();
     RunStarts();
@@ -130,7 +140,7 @@ void Runtime::Frame(double unscaledSeconds) {
     for (size_t i = 0; i < delayed_.size();) {
         if (!delayed_[i].object) {
             delayed_.erase(delayed_.begin() + static_cast<long>(i));
-        } else if (delayed_[i].at <= t.time + 1e-9) {
+        } else if (delayed_[i].at <= t.timeTicks + kTimeTicksTolerance) {
             GameObject* o = delayed_[i].object.get();
             delayed_.erase(delayed_.begin() + static_cast<long>(i));
             QueueDestroy(*o);
@@ -147,14 +157,21 @@ void Runtime::Frame(double unscaledSeconds) {
     gCurrent = saved;
 }
 
+void Runtime::BeginFreshScene(std::string_view name) {
+    time_.fixedAccumulatorTicks = 0;
+    time_.timeScale = 1;
+    random_.Restart(name);
+}
+
 void Runtime::RunFixedSteps() {
     TimeState& t = time_;
-    t.fixedAccumulator += t.deltaTime;
+    t.fixedAccumulatorTicks += t.deltaTicks;
     int steps = 0;
-    // The small slack keeps 1/30 s frames from losing a step to rounding.
-    while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
-        t.fixedAccumulator -= t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
+    while (t.fixedDeltaTicks > 0 && t.fixedAccumulatorTicks >= t.fixedDeltaTicks &&
+           steps < t.maxFixedStepsPerFrame) {
+        t.fixedAccumulatorTicks -= t.fixedDeltaTicks;
+        t.fixedTimeTicks += t.fixedDeltaTicks;
+        t.fixedTime = TimeTicksToSeconds(t.fixedTimeTicks);
         t.inFixedStep = true;
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -168,10 +185,8 @@ void Runtime::RunFixedSteps() {
         ++steps;
         RunStarts();
     }
-    if (t.fixedAccumulator >= t.fixedDeltaTime)
-        t.fixedAccumulator = 0;  // stalled: drop the debt
-    if (t.fixedAccumulator < 0)
-        t.fixedAccumulator = 0;
+    if (t.fixedAccumulatorTicks >= t.fixedDeltaTicks)
+        t.fixedAccumulatorTicks = 0;  // stalled: drop the debt
 }
 
 // ---- routines -------------------------------------------------------------------------------
@@ -229,9 +244,9 @@ bool Runtime::WaitSatisfied(const RoutineWait& w) const {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::GameTime:
-            return time_.time + 1e-9 >= w.until;
+            return time_.timeTicks + kTimeTicksTolerance >= w.until;
         case RoutineWait::Kind::RealTime:
-            return time_.unscaledTime + 1e-9 >= w.until;
+            return time_.unscaledTimeTicks + kTimeTicksTolerance >= w.until;
         case RoutineWait::Kind::Predicate:
             return !w.predicate || w.predicate();
     }
@@ -286,7 +301,7 @@ void Runtime::QueueDestroy(GameObject& object, double delaySeconds) {
     if (object.destroyQueued_ || !object.alive())
         return;
     if (delaySeconds > 0) {
-        delayed_.push_back({time_.time + delaySeconds, MakeRef(&object)});
+        delayed_.push_back({time_.timeTicks + SecondsToTimeTicks(delaySeconds), MakeRef(&object)});
         return;
     }
     object.destroyQueued_ = true;

@@ -9,6 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/subsystem.h"
@@ -37,14 +38,18 @@ public:
     static Runtime& Current();
     static bool HasCurrent();
 
-    /// Runs one frame of `unscaledSeconds` (headless runs pass exactly 1/30).
+    /// Runs one frame of `unscaledSeconds`, rounded to whole ticks (headless runs pass 1/30).
     void Frame(double unscaledSeconds);
+    /// Runs one frame of `unscaledTicks` (kTimeTicksPerSecond to the second).
+    void FrameTicks(int64_t unscaledTicks);
 
     SceneManager& scenes() { return scenes_; }
     TimeState& time() { return time_; }
     Input& input() { return input_; }
     Trace& trace() { return trace_; }
     Clock& clock() { return clock_; }
+    /// The run's one random generator; SceneManager restarts it for every scene loaded anew.
+    RunRandom& random() { return random_; }
     ComponentRegistry& registry() { return registry_; }
 
     /// Logical screen size in pixels (1920 × 1080 unless the platform says otherwise).
@@ -83,6 +88,10 @@ public:
     RoutineId StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component& owner);
+    /// A scene is being loaded anew (single mode), after the old ones were unloaded: nothing
+    /// of earlier plays may steer the new one, so the physics step's phase, the time scale and
+    /// the random sequence start over.
+    void BeginFreshScene(std::string_view name);
     /// Runs the end-of-frame destruction now (scene unloads use it).
     void FlushDestroyed();
     /// Destroys `object` and its subtree right away, with OnDisable and OnDestroy.
@@ -108,7 +117,7 @@ private:
         Routine::Handle handle;
     };
     struct DelayedDestroy {
-        double at;
+        int64_t at;  ///< game time ticks
         Ref<GameObject> object;
     };
 
@@ -128,6 +137,7 @@ private:
     Input input_;
     Trace trace_;
     Clock clock_;
+    RunRandom random_;
     ComponentRegistry registry_;
     SceneManager scenes_;
     int screenWidth_ = 1920;

@@ -82,6 +82,7 @@ Scene& SceneManager::LoadScene(const Template& document, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         while (!scenes_.empty())
             UnloadScene(*scenes_.back());
+        Runtime::Current().BeginFreshScene(name);
     }
     Scene& scene = NewScene(name);
     if (mode == LoadSceneMode::Single || !active_)

@@ -1,8 +1,23 @@
 #include "engine/core/time.h"
 
+#include <cmath>
+
 #include "engine/core/runtime.h"
 
 namespace engine {
+
+int64_t SecondsToTimeTicks(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * static_cast<double>(kTimeTicksPerSecond)));
+}
+
+void TimeState::Derive() {
+    time = TimeTicksToSeconds(timeTicks);
+    unscaledTime = TimeTicksToSeconds(unscaledTimeTicks);
+    deltaTime = TimeTicksToSeconds(deltaTicks);
+    unscaledDeltaTime = TimeTicksToSeconds(unscaledDeltaTicks);
+    fixedDeltaTime = TimeTicksToSeconds(fixedDeltaTicks);
+    fixedTime = TimeTicksToSeconds(fixedTimeTicks);
+}
 
 static TimeState& T() {
     return Runtime::Current().time();

@@ -17,6 +17,13 @@ void Trace::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_)
         throw std::runtime_error("cannot create trace file " + path);
+    originFrame_ = 0;
+    originTicks_ = 0;
+    if (Runtime::HasCurrent()) {
+        const TimeState& t = Runtime::Current().time();
+        originFrame_ = t.frameCount;
+        originTicks_ = t.timeTicks;
+    }
 }
 
 void Trace::Close() {
@@ -31,8 +38,8 @@ void Trace::Write(std::string_view event, const nlohmann::json& fields) {
     nlohmann::json line = nlohmann::json::object();
     if (Runtime::HasCurrent()) {
         const TimeState& t = Runtime::Current().time();
-        line["frame"] = t.frameCount;
-        line["time"] = t.time;
+        line["frame"] = t.frameCount - originFrame_;
+        line["time"] = TimeTicksToSeconds(t.timeTicks - originTicks_);
     }
     line["event"] = event;
     if (fields.is_object())

@@ -1,36 +1,54 @@
 #include "engine/physics/box_collider2d.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "engine/core/field_reader.h"
+#include "engine/physics/detail/settings_check.h"
+#include "engine/physics/detail/shape_sink.h"
 
 namespace engine {
 
-void BoxCollider2D::SetSize(Vec2 size) {
-    size_ = {std::fabs(size.x), std::fabs(size.y)};
+using physics_detail::With;
+
+namespace {
+
+physics_detail::SettingsCheck CheckBox(const BoxSettings& s) {
+    physics_detail::SettingsCheck c;
+    c.NotNegative("size", s.size);
+    c.NotNegative("edgeRadius", s.edgeRadius);
+    return c;
+}
+
+}  // namespace
+
+void BoxCollider2D::SetBox(const BoxSettings& box) {
+    physics_detail::Enforce(CheckBox(box), *this);
+    box_ = box;
     MarkShapeDirty();
+}
+
+void BoxCollider2D::SetSize(Vec2 size) {
+    SetBox(With(box_, &BoxSettings::size, size));
 }
 
 void BoxCollider2D::SetEdgeRadius(float radius) {
-    edgeRadius_ = std::max(0.0f, radius);
-    MarkShapeDirty();
+    SetBox(With(box_, &BoxSettings::edgeRadius, radius));
 }
 
-void BoxCollider2D::BuildShapes(ShapeSink& sink) const {
-    const Vec2 c = offset(), h = size_ * 0.5f;
+void BoxCollider2D::BuildShapes(physics_detail::ShapeSink& sink) const {
+    const Vec2 c = offset(), h = box_.size * 0.5f;
     const std::array<Vec2, 4> corners{Vec2{c.x - h.x, c.y - h.y}, Vec2{c.x + h.x, c.y - h.y},
                                       Vec2{c.x + h.x, c.y + h.y}, Vec2{c.x - h.x, c.y + h.y}};
-    sink.AddConvex(corners, edgeRadius_);
+    sink.AddConvex(corners, box_.edgeRadius);
 }
 
 void BoxCollider2D::Deserialize(FieldReader& f) {
     Collider2D::Deserialize(f);
-    if (f.Read("size", size_) && (size_.x < 0 || size_.y < 0))
-        f.Fail("size", "a box cannot have a negative size");
-    if (f.Read("edgeRadius", edgeRadius_) && edgeRadius_ < 0)
-        f.Fail("edgeRadius", "the edge radius cannot be negative");
+    BoxSettings s = box_;
+    f.Read("size", s.size);
+    f.Read("edgeRadius", s.edgeRadius);
+    physics_detail::Enforce(CheckBox(s), *this, f);
+    box_ = s;
 }
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-/// A circle centred on the offset. Fields: "radius" (m, default 0.5) plus the collider
-/// fields. Under a non-uniform scale the larger axis scale sets the radius.
+/// A circle centred on the offset. Fields: "radius" (m, default 0.5; a negative one is
+/// refused) plus the collider fields. Under a non-uniform scale the larger axis scale sets the
+/// radius.
 class CircleCollider2D : public Collider2D {
 public:
     ENGINE_COMPONENT(CircleCollider2D)
@@ -13,10 +14,11 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-    void BuildShapes(ShapeSink& sink) const override;
     void Deserialize(FieldReader& fields) override;
 
 private:
+    void BuildShapes(physics_detail::ShapeSink& sink) const override;
+
     float radius_ = 0.5f;
 };
 

@@ -3,19 +3,36 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/detail/link.h"
+#include "engine/physics/detail/settings_check.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
 
+using physics_detail::Link;
+using physics_detail::With;
+
+namespace {
+
+physics_detail::SettingsCheck CheckSurface(const ColliderSettings& s) {
+    physics_detail::SettingsCheck c;
+    c.Finite("offset", s.offset);
+    c.NotNegative("friction", s.friction);
+    c.NotNegative("bounciness", s.bounciness);
+    return c;
+}
+
+}  // namespace
+
 Collider2D::~Collider2D() {
     if (record_ && world_)
-        world_->ColliderGone(record_);
+        Link::ColliderGone(*world_, record_);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     PhysicsWorld* w = world_ ? world_ : Runtime::Current().Find<PhysicsWorld>();
-    return w ? w->NearestBody(gameObject()) : nullptr;
+    return w ? Link::NearestBody(*w, gameObject()) : nullptr;
 }
 
 GameObject& Collider2D::bodyObject() const {
@@ -24,51 +41,52 @@ GameObject& Collider2D::bodyObject() const {
 }
 
 void Collider2D::Deserialize(FieldReader& f) {
-    f.Read("offset", settings_.offset);
-    f.Read("isTrigger", settings_.isTrigger);
-    f.Read("friction", settings_.friction);
-    if (settings_.friction < 0)
-        f.Fail("friction", "friction cannot be negative");
-    f.Read("bounciness", settings_.bounciness);
-    if (settings_.bounciness < 0)
-        f.Fail("bounciness", "bounciness cannot be negative");
+    ColliderSettings s = settings_;
+    f.Read("offset", s.offset);
+    f.Read("isTrigger", s.isTrigger);
+    f.Read("friction", s.friction);
+    f.Read("bounciness", s.bounciness);
+    physics_detail::Enforce(CheckSurface(s), *this, f);
+    settings_ = s;
 }
 
 void Collider2D::OnEnable() {
     world_ = &Runtime::Current().Get<PhysicsWorld>();
-    record_ = world_->AddCollider(*this, record_);
+    record_ = Link::AddCollider(*world_, *this, record_);
 }
 
 void Collider2D::OnDisable() {
     if (world_)
-        world_->RemoveCollider(record_);
+        Link::RemoveCollider(*world_, record_);
 }
 
 void Collider2D::OnTransformParentChanged() {
     if (world_)
-        world_->HierarchyChanged();
+        Link::HierarchyChanged(*world_);
 }
 
 void Collider2D::MarkShapeDirty() {
     if (world_)
-        world_->ColliderChanged(record_);
+        Link::ColliderChanged(*world_, record_);
+}
+
+void Collider2D::SetSettings(const ColliderSettings& settings) {
+    physics_detail::Enforce(CheckSurface(settings), *this);
+    settings_ = settings;
+    MarkShapeDirty();
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {
-    settings_.isTrigger = trigger;
-    MarkShapeDirty();
+    SetSettings(With(settings_, &ColliderSettings::isTrigger, trigger));
 }
 void Collider2D::SetOffset(Vec2 offset) {
-    settings_.offset = offset;
-    MarkShapeDirty();
+    SetSettings(With(settings_, &ColliderSettings::offset, offset));
 }
 void Collider2D::SetFriction(float friction) {
-    settings_.friction = friction < 0 ? 0 : friction;
-    MarkShapeDirty();
+    SetSettings(With(settings_, &ColliderSettings::friction, friction));
 }
 void Collider2D::SetBounciness(float bounciness) {
-    settings_.bounciness = bounciness < 0 ? 0 : bounciness;
-    MarkShapeDirty();
+    SetSettings(With(settings_, &ColliderSettings::bounciness, bounciness));
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/vec2.h"
-#include "engine/physics/shape_sink.h"
 
 namespace engine {
 
@@ -11,9 +10,12 @@ class PhysicsWorld;
 class Rigidbody2D;
 namespace physics_detail {
 struct ColliderRecord;
-}
+struct Link;
+class ShapeSink;
+}  // namespace physics_detail
 
-/// Surface settings shared by every collider.
+/// Surface settings shared by every collider. Negative friction or bounciness, or a value that
+/// is not a finite number, is refused by the setters (PhysicsSettingsError) as by templates.
 struct ColliderSettings {
     Vec2 offset;             ///< shape centre in the object's space (metres)
     bool isTrigger = false;  ///< a sensor: reports enter and exit, never pushes
@@ -27,7 +29,7 @@ struct ColliderSettings {
 /// the collider with it. Shape changes take effect before the next physics step.
 ///
 /// Template fields shared by all colliders: "offset" [x, y] (m), "isTrigger" (bool),
-/// "friction" (≥ 0), "bounciness" (0..1).
+/// "friction" (≥ 0), "bounciness" (≥ 0, 1 = elastic).
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
@@ -38,6 +40,8 @@ public:
     GameObject& bodyObject() const;
 
     const ColliderSettings& settings() const { return settings_; }
+    /// Checks every field, then takes them all; a refused value changes nothing.
+    void SetSettings(const ColliderSettings& settings);
     bool isTrigger() const { return settings_.isTrigger; }
     void SetIsTrigger(bool trigger);
     Vec2 offset() const { return settings_.offset; }
@@ -47,22 +51,21 @@ public:
     float bounciness() const { return settings_.bounciness; }
     void SetBounciness(float bounciness);
 
-    /// Hands the collider's geometry, in its object's space, to `sink`.
-    virtual void BuildShapes(ShapeSink& sink) const = 0;
-
     void Deserialize(FieldReader& fields) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
-
-    /// The world's record while the collider is in the world (used by the physics layer).
-    physics_detail::ColliderRecord* record() const { return record_; }
 
 protected:
     /// Subclasses call this whenever their geometry changes.
     void MarkShapeDirty();
 
 private:
+    friend struct physics_detail::Link;
+
+    /// Hands the collider's geometry, in its object's space, to `sink`.
+    virtual void BuildShapes(physics_detail::ShapeSink& sink) const = 0;
+
     ColliderSettings settings_;
     PhysicsWorld* world_ = nullptr;
     physics_detail::ColliderRecord* record_ = nullptr;

@@ -8,6 +8,13 @@ namespace engine {
 
 class PhysicsWorld;
 
+/// What a constant force pushes with; a value that is not a finite number is refused.
+struct ConstantForceSettings {
+    Vec2 force;          ///< N, world axes
+    Vec2 relativeForce;  ///< N, the body's axes
+    float torque = 0;    ///< N·m
+};
+
 /// Pushes the Rigidbody2D on its object at every physics step.
 /// Fields: "force" [x, y] (N, world axes), "relativeForce" [x, y] (N, the body's axes),
 /// "torque" (N·m).
@@ -15,21 +22,22 @@ class ConstantForce2D : public Component {
 public:
     ENGINE_COMPONENT(ConstantForce2D)
 
-    Vec2 force() const { return force_; }
-    void SetForce(Vec2 newtons) { force_ = newtons; }
-    Vec2 relativeForce() const { return relativeForce_; }
-    void SetRelativeForce(Vec2 newtons) { relativeForce_ = newtons; }
-    float torque() const { return torque_; }
-    void SetTorque(float newtonMetres) { torque_ = newtonMetres; }
+    const ConstantForceSettings& settings() const { return settings_; }
+    /// Checks every field, then takes them all; a refused value changes nothing.
+    void SetSettings(const ConstantForceSettings& settings);
+    Vec2 force() const { return settings_.force; }
+    void SetForce(Vec2 newtons);
+    Vec2 relativeForce() const { return settings_.relativeForce; }
+    void SetRelativeForce(Vec2 newtons);
+    float torque() const { return settings_.torque; }
+    void SetTorque(float newtonMetres);
 
     void Deserialize(FieldReader& fields) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    Vec2 force_;
-    Vec2 relativeForce_;
-    float torque_ = 0;
+    ConstantForceSettings settings_;
     PhysicsWorld* world_ = nullptr;
 };
 

@@ -1,36 +1,54 @@
 #include "engine/physics/distance_joint2d.h"
 
 #include "engine/core/field_reader.h"
+#include "engine/physics/detail/settings_check.h"
 
 namespace engine {
 
-void DistanceJoint2D::SetAutoConfigureDistance(bool on) {
-    autoConfigureDistance_ = on;
+using physics_detail::With;
+
+namespace {
+
+physics_detail::SettingsCheck CheckDistance(const DistanceSettings& s) {
+    physics_detail::SettingsCheck c;
+    c.NotNegative("distance", s.distance);
+    return c;
+}
+
+}  // namespace
+
+void DistanceJoint2D::SetDistanceSettings(const DistanceSettings& settings) {
+    physics_detail::Enforce(CheckDistance(settings), *this);
+    distance_ = settings;
     MarkDirty();
+}
+
+void DistanceJoint2D::SetAutoConfigureDistance(bool on) {
+    SetDistanceSettings(With(distance_, &DistanceSettings::autoConfigureDistance, on));
 }
 
 float DistanceJoint2D::distance() const {
-    if (autoConfigureDistance_)
+    if (distance_.autoConfigureDistance)
         FlushIfPending();
-    return distance_;
+    return distance_.distance;
 }
 
 void DistanceJoint2D::SetDistance(float metres) {
-    distance_ = metres < 0 ? 0 : metres;
-    MarkDirty();
+    SetDistanceSettings(With(distance_, &DistanceSettings::distance, metres));
 }
 
 void DistanceJoint2D::SetMaxDistanceOnly(bool on) {
-    maxDistanceOnly_ = on;
-    MarkDirty();
+    SetDistanceSettings(With(distance_, &DistanceSettings::maxDistanceOnly, on));
 }
 
 void DistanceJoint2D::Deserialize(FieldReader& f) {
     Joint2D::Deserialize(f);
-    f.Read("autoConfigureDistance", autoConfigureDistance_);
-    if (f.Read("distance", distance_) && distance_ < 0)
-        f.Fail("distance", "a distance cannot be negative");
-    f.Read("maxDistanceOnly", maxDistanceOnly_);
+    DistanceSettings s = distance_;
+    f.Read("autoConfigureDistance", s.autoConfigureDistance);
+    f.Read("distance", s.distance);
+    f.Read("maxDistanceOnly", s.maxDistanceOnly);
+    physics_detail::Enforce(CheckDistance(s), *this, f);
+    distance_ = s;
 }
 
 }  // namespace engine

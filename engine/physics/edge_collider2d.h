@@ -11,7 +11,7 @@ namespace engine {
 /// rail). The radius is in world units and does not follow the object's scale.
 ///
 /// Fields: "points" [[x, y], …] (m, at least two, default [[-0.5, 0], [0.5, 0]]),
-/// "edgeRadius" (m, default 0), plus the collider fields.
+/// "edgeRadius" (m, default 0; a negative one is refused), plus the collider fields.
 class EdgeCollider2D : public Collider2D {
 public:
     ENGINE_COMPONENT(EdgeCollider2D)
@@ -22,10 +22,11 @@ public:
     float edgeRadius() const { return edgeRadius_; }
     void SetEdgeRadius(float radius);
 
-    void BuildShapes(ShapeSink& sink) const override;
     void Deserialize(FieldReader& fields) override;
 
 private:
+    void BuildShapes(physics_detail::ShapeSink& sink) const override;
+
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
     float edgeRadius_ = 0;
 };

@@ -5,6 +5,7 @@
 namespace engine {
 
 /// Optional limits and motor of a hinge; angles relative to the pose when the joint was made.
+/// A negative motor torque, or a value that is not a finite number, is refused.
 struct HingeSettings {
     bool useLimits = false;
     float lowerAngle = 0;  ///< degrees
@@ -22,6 +23,8 @@ public:
     ENGINE_COMPONENT(HingeJoint2D)
 
     const HingeSettings& hinge() const { return hinge_; }
+    /// Checks every field, then takes them all; a refused value changes nothing.
+    void SetHinge(const HingeSettings& hinge);
     void SetLimits(bool use, float lowerDegrees, float upperDegrees);
     void SetMotor(bool use, float degreesPerSecond, float maxTorque);
     /// Current angle of the connected body relative to this one, from the starting pose.

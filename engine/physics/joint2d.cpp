@@ -3,15 +3,31 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/detail/link.h"
 #include "engine/physics/detail/records.h"
+#include "engine/physics/detail/settings_check.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
 
+using physics_detail::Link;
+using physics_detail::With;
+
+namespace {
+
+physics_detail::SettingsCheck CheckJoint(const JointSettings& s) {
+    physics_detail::SettingsCheck c;
+    c.Finite("anchor", s.anchor);
+    c.Finite("connectedAnchor", s.connectedAnchor);
+    return c;
+}
+
+}  // namespace
+
 Joint2D::~Joint2D() {
     if (record_ && world_)
-        world_->RemoveJoint(record_);
+        Link::RemoveJoint(*world_, record_);
 }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
@@ -22,12 +38,17 @@ void Joint2D::SetConnectedBody(Rigidbody2D* body) {
 
 Rigidbody2D* Joint2D::attachedRigidbody() const {
     PhysicsWorld* w = world_ ? world_ : Runtime::Current().Find<PhysicsWorld>();
-    return w ? w->BodyOn(gameObject()) : nullptr;
+    return w ? Link::BodyOn(*w, gameObject()) : nullptr;
+}
+
+void Joint2D::SetSettings(const JointSettings& settings) {
+    physics_detail::Enforce(CheckJoint(settings), *this);
+    settings_ = settings;
+    MarkDirty();
 }
 
 void Joint2D::SetAnchor(Vec2 anchor) {
-    settings_.anchor = anchor;
-    MarkDirty();
+    SetSettings(With(settings_, &JointSettings::anchor, anchor));
 }
 
 Vec2 Joint2D::connectedAnchor() const {
@@ -37,18 +58,15 @@ Vec2 Joint2D::connectedAnchor() const {
 }
 
 void Joint2D::SetConnectedAnchor(Vec2 anchor) {
-    settings_.connectedAnchor = anchor;
-    MarkDirty();
+    SetSettings(With(settings_, &JointSettings::connectedAnchor, anchor));
 }
 
 void Joint2D::SetAutoConfigureConnectedAnchor(bool on) {
-    settings_.autoConfigureConnectedAnchor = on;
-    MarkDirty();
+    SetSettings(With(settings_, &JointSettings::autoConfigureConnectedAnchor, on));
 }
 
 void Joint2D::SetEnableCollision(bool on) {
-    settings_.enableCollision = on;
-    MarkDirty();
+    SetSettings(With(settings_, &JointSettings::enableCollision, on));
 }
 
 bool Joint2D::isHolding() const {
@@ -58,7 +76,7 @@ bool Joint2D::isHolding() const {
 
 void Joint2D::MarkDirty() {
     if (world_ && record_)
-        world_->JointChanged(record_);
+        Link::JointChanged(*world_, record_);
 }
 
 void Joint2D::FlushIfPending() const {
@@ -69,15 +87,18 @@ void Joint2D::FlushIfPending() const {
 void Joint2D::Deserialize(FieldReader& f) {
     if (f.ReadRef("connectedBody", connectedBody_))
         connectedBodyWasSet_ = true;
-    f.Read("anchor", settings_.anchor);
-    f.Read("connectedAnchor", settings_.connectedAnchor);
-    f.Read("autoConfigureConnectedAnchor", settings_.autoConfigureConnectedAnchor);
-    f.Read("enableCollision", settings_.enableCollision);
+    JointSettings s = settings_;
+    f.Read("anchor", s.anchor);
+    f.Read("connectedAnchor", s.connectedAnchor);
+    f.Read("autoConfigureConnectedAnchor", s.autoConfigureConnectedAnchor);
+    f.Read("enableCollision", s.enableCollision);
+    physics_detail::Enforce(CheckJoint(s), *this, f);
+    settings_ = s;
 }
 
 void Joint2D::OnEnable() {
     world_ = &Runtime::Current().Get<PhysicsWorld>();
-    record_ = world_->AddJoint(*this);
+    record_ = Link::AddJoint(*world_, *this);
     // Re-enabled after its connected body went away: it stays broken.
     if (connectedBodyWasSet_ && !connectedBody_)
         record_->broken = true;
@@ -88,7 +109,7 @@ void Joint2D::OnDisable() {
         return;
     physics_detail::JointRecord* rec = record_;
     record_ = nullptr;
-    world_->RemoveJoint(rec);
+    Link::RemoveJoint(*world_, rec);
 }
 
 }  // namespace engine

@@ -11,9 +11,10 @@ class PhysicsWorld;
 class Rigidbody2D;
 namespace physics_detail {
 struct JointRecord;
-}
+struct Link;
+}  // namespace physics_detail
 
-/// Settings every joint shares.
+/// Settings every joint shares. An anchor that is not finite is refused.
 struct JointSettings {
     Vec2 anchor;                               ///< in this body's frame (m, unscaled)
     Vec2 connectedAnchor;                      ///< in the connected body's frame (m, unscaled);
@@ -44,6 +45,8 @@ public:
     Rigidbody2D* attachedRigidbody() const;
 
     const JointSettings& settings() const { return settings_; }
+    /// Checks every field, then takes them all; a refused value changes nothing.
+    void SetSettings(const JointSettings& settings);
     Vec2 anchor() const { return settings_.anchor; }
     void SetAnchor(Vec2 anchor);
     /// With autoConfigureConnectedAnchor, the value worked out when the joint was made.
@@ -61,18 +64,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Used by the physics layer.
-    physics_detail::JointRecord* record() const { return record_; }
-    /// True when a connected body was set (so its loss breaks the joint).
-    bool connectedBodyWasSet() const { return connectedBodyWasSet_; }
-    void StoreConfigured(Vec2 connectedAnchor) { settings_.connectedAnchor = connectedAnchor; }
-
 protected:
     void MarkDirty();
     /// Runs pending joint changes now, so read-backs see auto-configured values.
     void FlushIfPending() const;
+    /// The world's record while the joint is in the world.
+    physics_detail::JointRecord* record() const { return record_; }
 
 private:
+    friend struct physics_detail::Link;
+
     JointSettings settings_;
     Ref<Rigidbody2D> connectedBody_;
     bool connectedBodyWasSet_ = false;

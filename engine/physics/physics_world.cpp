@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/constant_force2d.h"
+#include "engine/physics/detail/link.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/surface_effector2d.h"
@@ -18,6 +19,7 @@ using physics_detail::ColliderRecord;
 using physics_detail::FromB2;
 using physics_detail::JointRecord;
 using physics_detail::kRadPerDeg;
+using physics_detail::Link;
 using physics_detail::ToB2;
 
 namespace {
@@ -76,10 +78,11 @@ void PhysicsWorld::FixedStep(double dt) {
     w.Deliver();
 }
 
-// ---- registration ---------------------------------------------------------------------------
+// ---- calls from the components --------------------------------------------------------------
 
-BodyRecord* PhysicsWorld::AddBody(Rigidbody2D& body, Vec2 velocity, float angularVelocity) {
-    Impl& w = *impl_;
+BodyRecord* Link::AddBody(PhysicsWorld& world, Rigidbody2D& body, Vec2 velocity,
+                          float angularVelocity) {
+    PhysicsWorld::Impl& w = *world.impl_;
     auto rec = std::make_unique<BodyRecord>();
     rec->component = &body;
     const RigidbodySettings& s = body.settings();
@@ -110,8 +113,8 @@ BodyRecord* PhysicsWorld::AddBody(Rigidbody2D& body, Vec2 velocity, float angula
     return out;
 }
 
-void PhysicsWorld::RemoveBody(BodyRecord* record) {
-    Impl& w = *impl_;
+void Link::RemoveBody(PhysicsWorld& world, BodyRecord* record) {
+    PhysicsWorld::Impl& w = *world.impl_;
     if (!record)
         return;
     w.RetireBody(*record);
@@ -124,13 +127,14 @@ void PhysicsWorld::RemoveBody(BodyRecord* record) {
         w.Deliver();
 }
 
-void PhysicsWorld::BodyChanged(BodyRecord* record) {
+void Link::BodyChanged(PhysicsWorld& world, BodyRecord* record) {
     if (record)
-        impl_->ApplyMass(*record);  // at once, so a force right after sees the new mass
+        world.impl_->ApplyMass(*record);  // at once, so a force right after sees the new mass
 }
 
-ColliderRecord* PhysicsWorld::AddCollider(Collider2D& collider, ColliderRecord* previous) {
-    Impl& w = *impl_;
+ColliderRecord* Link::AddCollider(PhysicsWorld& world, Collider2D& collider,
+                                  ColliderRecord* previous) {
+    PhysicsWorld::Impl& w = *world.impl_;
     ColliderRecord* rec = previous;
     if (!rec) {
         auto up = std::make_unique<ColliderRecord>();
@@ -145,81 +149,81 @@ ColliderRecord* PhysicsWorld::AddCollider(Collider2D& collider, ColliderRecord* 
     return rec;
 }
 
-void PhysicsWorld::RemoveCollider(ColliderRecord* record) {
+void Link::RemoveCollider(PhysicsWorld& world, ColliderRecord* record) {
     if (!record)
         return;
-    impl_->Unregister(*record);
-    if (!impl_->inStep)
-        impl_->Deliver();
+    world.impl_->Unregister(*record);
+    if (!world.impl_->inStep)
+        world.impl_->Deliver();
 }
 
-void PhysicsWorld::ColliderGone(ColliderRecord* record) {
+void Link::ColliderGone(PhysicsWorld& world, ColliderRecord* record) {
     if (!record)
         return;
-    impl_->Unregister(*record);
+    world.impl_->Unregister(*record);
     record->component = nullptr;
-    impl_->garbage = true;
-    impl_->CollectGarbage();
+    world.impl_->garbage = true;
+    world.impl_->CollectGarbage();
 }
 
-void PhysicsWorld::ColliderChanged(ColliderRecord* record) {
+void Link::ColliderChanged(PhysicsWorld& world, ColliderRecord* record) {
     if (!record)
         return;
     record->shapeDirty = true;
-    impl_->shapesDirty = true;
+    world.impl_->shapesDirty = true;
 }
 
-JointRecord* PhysicsWorld::AddJoint(Joint2D& joint) {
+JointRecord* Link::AddJoint(PhysicsWorld& world, Joint2D& joint) {
     auto up = std::make_unique<JointRecord>();
     up->component = &joint;
     JointRecord* rec = up.get();
-    impl_->joints.push_back(std::move(up));
-    impl_->jointsDirty = true;
+    world.impl_->joints.push_back(std::move(up));
+    world.impl_->jointsDirty = true;
     return rec;
 }
 
-void PhysicsWorld::RemoveJoint(JointRecord* record) {
+void Link::RemoveJoint(PhysicsWorld& world, JointRecord* record) {
     if (!record)
         return;
-    impl_->DestroyJoint(*record);
-    std::erase_if(impl_->joints,
+    world.impl_->DestroyJoint(*record);
+    std::erase_if(world.impl_->joints,
                   [record](const std::unique_ptr<JointRecord>& j) { return j.get() == record; });
 }
 
-void PhysicsWorld::JointChanged(JointRecord* record) {
+void Link::JointChanged(PhysicsWorld& world, JointRecord* record) {
     if (!record)
         return;
     record->dirty = true;
     record->broken = false;
-    impl_->jointsDirty = true;
+    world.impl_->jointsDirty = true;
 }
 
-void PhysicsWorld::AddConstantForce(ConstantForce2D& force) {
-    impl_->forces.push_back(&force);
+void Link::AddConstantForce(PhysicsWorld& world, ConstantForce2D& force) {
+    world.impl_->forces.push_back(&force);
 }
-void PhysicsWorld::RemoveConstantForce(ConstantForce2D& force) {
-    std::erase(impl_->forces, &force);
+void Link::RemoveConstantForce(PhysicsWorld& world, ConstantForce2D& force) {
+    std::erase(world.impl_->forces, &force);
 }
-void PhysicsWorld::AddSurfaceEffector(SurfaceEffector2D& effector) {
-    impl_->effectors.push_back(&effector);
+void Link::AddSurfaceEffector(PhysicsWorld& world, SurfaceEffector2D& effector) {
+    world.impl_->effectors.push_back(&effector);
 }
-void PhysicsWorld::RemoveSurfaceEffector(SurfaceEffector2D& effector) {
-    std::erase(impl_->effectors, &effector);
-}
-
-void PhysicsWorld::HierarchyChanged() {
-    impl_->attachDirty = impl_->orderDirty = true;
+void Link::RemoveSurfaceEffector(PhysicsWorld& world, SurfaceEffector2D& effector) {
+    std::erase(world.impl_->effectors, &effector);
 }
 
-Rigidbody2D* PhysicsWorld::NearestBody(const GameObject& object) const {
+void Link::HierarchyChanged(PhysicsWorld& world) {
+    world.impl_->attachDirty = world.impl_->orderDirty = true;
+}
+
+Rigidbody2D* Link::NearestBody(const PhysicsWorld& world, const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (BodyRecord* b = impl_->BodyRecordOn(*o); b && b->body)
+        if (BodyRecord* b = world.impl_->BodyRecordOn(*o); b && b->body)
             return b->component;
     return nullptr;
 }
 
-Rigidbody2D* PhysicsWorld::BodyOn(const GameObject& object) const {
-    BodyRecord* b = impl_->BodyRecordOn(object);
+Rigidbody2D* Link::BodyOn(const PhysicsWorld& world, const GameObject& object) {
+    BodyRecord* b = world.impl_->BodyRecordOn(object);
     return b && b->body ? b->component : nullptr;
 }
 

@@ -9,16 +9,9 @@
 namespace engine {
 
 class Collider2D;
-class ConstantForce2D;
-class GameObject;
-class Joint2D;
-class Rigidbody2D;
-class SurfaceEffector2D;
 namespace physics_detail {
-struct BodyRecord;
-struct ColliderRecord;
-struct JointRecord;
-}  // namespace physics_detail
+struct Link;
+}
 
 /// The 2D physics world of a Runtime (1 unit = 1 m, gravity (0, −9.81) m/s²), reached with
 /// Runtime::Current().Get<PhysicsWorld>(). The frame loop calls FixedStep once per fixed step
@@ -56,32 +49,9 @@ public:
     size_t bodyCount() const;
     size_t jointCount() const;
 
-    // ---- used by the physics components --------------------------------------------------
-    physics_detail::BodyRecord* AddBody(Rigidbody2D& body, Vec2 velocity, float angularVelocity);
-    void RemoveBody(physics_detail::BodyRecord* record);
-    void BodyChanged(physics_detail::BodyRecord* record);
-    physics_detail::ColliderRecord* AddCollider(Collider2D& collider,
-                                                physics_detail::ColliderRecord* previous);
-    void RemoveCollider(physics_detail::ColliderRecord* record);
-    void ColliderGone(physics_detail::ColliderRecord* record);
-    void ColliderChanged(physics_detail::ColliderRecord* record);
-    physics_detail::JointRecord* AddJoint(Joint2D& joint);
-    void RemoveJoint(physics_detail::JointRecord* record);
-    void JointChanged(physics_detail::JointRecord* record);
-    void AddConstantForce(ConstantForce2D& force);
-    void RemoveConstantForce(ConstantForce2D& force);
-    void AddSurfaceEffector(SurfaceEffector2D& effector);
-    void RemoveSurfaceEffector(SurfaceEffector2D& effector);
-    /// An object moved in the hierarchy: bodies and colliders find their owners again.
-    void HierarchyChanged();
-    /// The nearest live body on `object` or an ancestor, or null.
-    Rigidbody2D* NearestBody(const GameObject& object) const;
-    /// The live body on exactly this object, or null.
-    Rigidbody2D* BodyOn(const GameObject& object) const;
-
-    struct Impl;
-
 private:
+    friend struct physics_detail::Link;  // the components' calls into the world
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/physics/convex_decomposition.h"
+#include "engine/physics/detail/shape_sink.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ const std::vector<Vec2>& PolygonCollider2D::points() const {
     return paths_.empty() ? kNone : paths_.front();
 }
 
-void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
+void PolygonCollider2D::BuildShapes(physics_detail::ShapeSink& sink) const {
     if (piecesStale_) {
         pieces_.clear();
         for (const auto& path : paths_)

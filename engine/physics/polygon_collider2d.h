@@ -29,10 +29,10 @@ public:
     /// The first outline (empty when there is none).
     const std::vector<Vec2>& points() const;
 
-    void BuildShapes(ShapeSink& sink) const override;
     void Deserialize(FieldReader& fields) override;
 
 private:
+    void BuildShapes(physics_detail::ShapeSink& sink) const override;
     void Changed();
 
     std::vector<std::vector<Vec2>> paths_;

@@ -3,7 +3,9 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/detail/link.h"
 #include "engine/physics/detail/records.h"
+#include "engine/physics/detail/settings_check.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -11,7 +13,9 @@ namespace engine {
 using physics_detail::FromB2;
 using physics_detail::kDegPerRad;
 using physics_detail::kRadPerDeg;
+using physics_detail::Link;
 using physics_detail::ToB2;
+using physics_detail::With;
 
 namespace {
 
@@ -27,31 +31,43 @@ b2BodyType ToB2(RigidbodyType2D t) {
     return b2_staticBody;
 }
 
+physics_detail::SettingsCheck CheckBody(const RigidbodySettings& s) {
+    physics_detail::SettingsCheck c;
+    c.InRange("bodyType", static_cast<int>(s.bodyType), 3);
+    c.Positive("mass", s.mass);
+    c.NotNegative("linearDrag", s.linearDrag);
+    c.NotNegative("angularDrag", s.angularDrag);
+    c.Finite("gravityScale", s.gravityScale);
+    c.InRange("collisionDetection", static_cast<int>(s.collisionDetection), 2);
+    return c;
+}
+
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     if (record_ && world_)
-        world_->RemoveBody(record_);
+        Link::RemoveBody(*world_, record_);
 }
 
 void Rigidbody2D::Deserialize(FieldReader& f) {
-    f.ReadEnum("bodyType", settings_.bodyType, {"Dynamic", "Kinematic", "Static"});
-    f.Read("mass", settings_.mass);
-    if (settings_.mass <= 0)
-        f.Fail("mass", "a body's mass must be above 0 kg");
-    f.Read("linearDrag", settings_.linearDrag);
-    f.Read("angularDrag", settings_.angularDrag);
-    f.Read("gravityScale", settings_.gravityScale);
-    f.Read("simulated", settings_.simulated);
-    f.Read("freezeRotation", settings_.freezeRotation);
-    f.ReadEnum("collisionDetection", settings_.collisionDetection, {"Discrete", "Continuous"});
+    RigidbodySettings s = settings_;
+    f.ReadEnum("bodyType", s.bodyType, {"Dynamic", "Kinematic", "Static"});
+    f.Read("mass", s.mass);
+    f.Read("linearDrag", s.linearDrag);
+    f.Read("angularDrag", s.angularDrag);
+    f.Read("gravityScale", s.gravityScale);
+    f.Read("simulated", s.simulated);
+    f.Read("freezeRotation", s.freezeRotation);
+    f.ReadEnum("collisionDetection", s.collisionDetection, {"Discrete", "Continuous"});
+    physics_detail::Enforce(CheckBody(s), *this, f);
+    settings_ = s;
     f.Read("velocity", startVelocity_);
     f.Read("angularVelocity", startAngularVelocity_);
 }
 
 void Rigidbody2D::OnEnable() {
     world_ = &Runtime::Current().Get<PhysicsWorld>();
-    record_ = world_->AddBody(*this, startVelocity_, startAngularVelocity_);
+    record_ = Link::AddBody(*world_, *this, startVelocity_, startAngularVelocity_);
 }
 
 void Rigidbody2D::OnDisable() {
@@ -64,12 +80,12 @@ void Rigidbody2D::OnDisable() {
     }
     physics_detail::BodyRecord* rec = record_;
     record_ = nullptr;
-    world_->RemoveBody(rec);
+    Link::RemoveBody(*world_, rec);
 }
 
 void Rigidbody2D::OnTransformParentChanged() {
     if (world_)
-        world_->HierarchyChanged();
+        Link::HierarchyChanged(*world_);
 }
 
 void Rigidbody2D::Apply() {
@@ -90,40 +106,38 @@ void Rigidbody2D::Apply() {
         physics_detail::WakeTouching(b);
         b->SetEnabled(settings_.simulated);
     }
-    world_->BodyChanged(record_);
+    Link::BodyChanged(*world_, record_);
+}
+
+void Rigidbody2D::SetSettings(const RigidbodySettings& settings) {
+    physics_detail::Enforce(CheckBody(settings), *this);
+    settings_ = settings;
+    Apply();
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-    settings_.bodyType = type;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::bodyType, type));
 }
 void Rigidbody2D::SetMass(float kilograms) {
-    settings_.mass = kilograms > 0 ? kilograms : 1e-4f;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::mass, kilograms));
 }
 void Rigidbody2D::SetLinearDrag(float drag) {
-    settings_.linearDrag = drag;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::linearDrag, drag));
 }
 void Rigidbody2D::SetAngularDrag(float drag) {
-    settings_.angularDrag = drag;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::angularDrag, drag));
 }
 void Rigidbody2D::SetGravityScale(float scale) {
-    settings_.gravityScale = scale;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::gravityScale, scale));
 }
 void Rigidbody2D::SetSimulated(bool simulated) {
-    settings_.simulated = simulated;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::simulated, simulated));
 }
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
-    settings_.freezeRotation = freeze;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::freezeRotation, freeze));
 }
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
-    settings_.collisionDetection = mode;
-    Apply();
+    SetSettings(With(settings_, &RigidbodySettings::collisionDetection, mode));
 }
 
 Vec2 Rigidbody2D::velocity() const {

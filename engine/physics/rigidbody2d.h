@@ -10,9 +10,12 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
-}
+struct Link;
+}  // namespace physics_detail
 
-/// The settings of a body as content writes them.
+/// The settings of a body as content writes them; the defaults make a body of 1 kg that falls.
+/// A mass of 0 or less, a negative drag or a value that is not a finite number is refused by
+/// the setters (PhysicsSettingsError) as by templates (TemplateError).
 struct RigidbodySettings {
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float mass = 1;             ///< kilograms; the colliders' areas only spread it
@@ -39,6 +42,8 @@ public:
     ~Rigidbody2D() override;
 
     const RigidbodySettings& settings() const { return settings_; }
+    /// Checks every field, then takes them all; a refused value changes nothing.
+    void SetSettings(const RigidbodySettings& settings);
     RigidbodyType2D bodyType() const { return settings_.bodyType; }
     void SetBodyType(RigidbodyType2D type);
     bool isKinematic() const { return settings_.bodyType == RigidbodyType2D::Kinematic; }
@@ -89,10 +94,8 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-    /// The world's record while the body is in the world (used by the physics layer).
-    physics_detail::BodyRecord* record() const { return record_; }
-
 private:
+    friend struct physics_detail::Link;
     void Apply();
 
     RigidbodySettings settings_;

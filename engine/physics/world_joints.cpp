@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/detail/link.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -13,6 +14,7 @@ using physics_detail::BodyRecord;
 using physics_detail::FromB2;
 using physics_detail::JointRecord;
 using physics_detail::kRadPerDeg;
+using physics_detail::Link;
 using physics_detail::ToB2;
 
 void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
@@ -29,13 +31,13 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
         return;
     }
     Rigidbody2D* other = j.connectedBody();
-    if (j.connectedBodyWasSet() && !other) {
+    if (Link::ConnectedBodyWasSet(j) && !other) {
         rec.broken = true;
         return;
     }
     b2Body* bodyB = ground;
     if (other) {
-        BodyRecord* ob = other->record();
+        BodyRecord* ob = Link::Record(*other);
         if (!ob || !ob->body)
             return;  // the connected body is switched off for now
         bodyB = ob->body;
@@ -54,7 +56,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
     const b2Vec2 localA = ToB2(j.anchor());
     const b2Vec2 worldA = bodyA->GetWorldPoint(localA);
     if (j.autoConfigureConnectedAnchor())
-        j.StoreConfigured(FromB2(bodyB->GetLocalPoint(worldA)));
+        Link::StoreConnectedAnchor(j, FromB2(bodyB->GetLocalPoint(worldA)));
     const b2Vec2 localB = ToB2(j.settings().connectedAnchor);
     const b2Vec2 worldB = bodyB->GetWorldPoint(localB);
 
@@ -80,7 +82,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& rec) {
         float length =
             dist->autoConfigureDistance() ? (worldA - worldB).Length() : dist->distance();
         if (dist->autoConfigureDistance())
-            dist->StoreDistance(length);
+            Link::StoreDistance(*dist, length);
         length = std::max(length, b2_linearSlop);
         b2DistanceJointDef def;
         def.bodyA = bodyA;

@@ -7,6 +7,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/constant_force2d.h"
 #include "engine/physics/detail/fixture_builder.h"
+#include "engine/physics/detail/link.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -19,6 +20,7 @@ using physics_detail::ColliderRecord;
 using physics_detail::JointRecord;
 using physics_detail::kDegPerRad;
 using physics_detail::kRadPerDeg;
+using physics_detail::Link;
 using physics_detail::ToB2;
 
 namespace {
@@ -137,7 +139,7 @@ void PhysicsWorld::Impl::RefreshAttachments() {
         for (const GameObject* o = &rec.component->gameObject(); o && !rb; o = o->parent())
             if (BodyRecord* b = BodyRecordOn(*o); b && b->body)
                 rb = b->component;
-        BodyRecord* want = rb ? rb->record() : nullptr;
+        BodyRecord* want = rb ? Link::Record(*rb) : nullptr;
         if (want != rec.attached || (!want && !rec.ownStatic)) {
             Detach(rec);
             rec.attached = want;
@@ -186,7 +188,7 @@ void PhysicsWorld::Impl::RebuildShapes(ColliderRecord& rec) {
         frame = RigidPose(t).Inverse() * t.localToWorld();
     }
     physics_detail::FixtureBuilder builder(*body, frame, rec.component->settings(), rec);
-    rec.component->BuildShapes(builder);
+    Link::BuildShapes(*rec.component, builder);
     rec.shapeFrame = frame;
     rec.seenChange = t.changeCount();
     rec.shapeDirty = false;
@@ -241,7 +243,7 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
             continue;
         }
         // A connected body that went away breaks the joint for good.
-        if (rec.component->connectedBodyWasSet() && !rec.component->connectedBody() &&
+        if (Link::ConnectedBodyWasSet(*rec.component) && !rec.component->connectedBody() &&
             !rec.broken) {
             DestroyJoint(rec);
             rec.broken = true;
@@ -320,7 +322,7 @@ void PhysicsWorld::Impl::ApplyEffectors() {
         GameObject& o = e->gameObject();
         for (size_t i = 0; i < o.componentCount(); ++i)
             if (auto* col = dynamic_cast<Collider2D*>(&o.componentAt(i)))
-                if (ColliderRecord* c = col->record(); c && c->registered)
+                if (ColliderRecord* c = Link::Record(*col); c && c->registered)
                     c->nextSurfaceSpeed += e->speed();
     }
     for (auto& c : colliders) {

@@ -27,9 +27,13 @@ void GraphicsServer::OpenTarget(std::unique_ptr<RenderDevice> device) {
 }
 
 void GraphicsServer::OpenWindow(const std::string& title) {
+    OpenWindow(title, WindowOptions{});
+}
+
+void GraphicsServer::OpenWindow(const std::string& title, const WindowOptions& options) {
     CloseTarget();
     Runtime& rt = Runtime::Current();
-    window_ = Window::Open(title, rt.screenWidth(), rt.screenHeight());
+    window_ = Window::Open(title, rt.screenWidth(), rt.screenHeight(), options);
     device_ = &window_->device();
 }
 

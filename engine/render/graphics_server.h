@@ -19,6 +19,7 @@ class Renderer;
 class RenderDevice;
 class SortingGroup;
 class Window;
+struct WindowOptions;
 
 /// The drawing subsystem: owns the target (a window or an offscreen picture), the sorting
 /// layers and the picture cache, knows every enabled camera, renderer and overlay, and draws
@@ -44,6 +45,7 @@ public:
     /// Opens a window of the Runtime's screen size (resizable, letterboxed to that aspect).
     /// Throws std::runtime_error when no window can be opened.
     void OpenWindow(const std::string& title);
+    void OpenWindow(const std::string& title, const WindowOptions& options);
     /// Draws into memory at the Runtime's screen size (headless screenshots, tests, benches).
     void OpenOffscreen();
     void CloseTarget();

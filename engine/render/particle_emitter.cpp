@@ -13,7 +13,12 @@
 namespace engine {
 
 float ParticleEmitter::Random01() {
-    // xorshift32: the same seed gives the same effect on every run.
+    // xorshift32 from the "seed" field, else from the run's generator on first use: the same
+    // run seed gives the same effect on every run.
+    if (!seeded_) {
+        seed_ = Runtime::Current().random().NextU32() | 1u;
+        seeded_ = true;
+    }
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 17;
     seed_ ^= seed_ << 5;
@@ -147,8 +152,10 @@ void ParticleEmitter::Deserialize(FieldReader& f) {
     f.Read("playOnAwake", s.playOnAwake);
     f.Read("maxParticles", s.maxParticles);
     int seed = 0;
-    if (f.Read("seed", seed))
+    if (f.Read("seed", seed)) {
         seed_ = static_cast<uint32_t>(seed) | 1u;
+        seeded_ = true;
+    }
     f.Read("onCanvas", onCanvas_);
     if (s.burstCount < 0 || s.rate < 0 || s.maxParticles < 0)
         f.Fail("burstCount", "counts and rates cannot be negative");

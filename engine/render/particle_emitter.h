@@ -96,7 +96,8 @@ private:
     bool onCanvas_ = false;
     float elapsed_ = 0;
     float owed_ = 0;  ///< particles due from the rate, not yet emitted
-    uint32_t seed_ = 0x9E3779B9u;
+    uint32_t seed_ = 0;
+    bool seeded_ = false;
 };
 
 }  // namespace engine

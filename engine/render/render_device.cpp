@@ -264,11 +264,12 @@ void RenderDevice::SavePng(const std::string& path) {
     SDL_Renderer* r = impl_->renderer;
     if (!r)
         throw std::runtime_error("cannot save " + path + ": nothing is drawn (no target)");
-    // A window letterboxes through a logical size; read its whole output as the player sees it.
-    int lw = 0, lh = 0;
-    SDL_RenderGetLogicalSize(r, &lw, &lh);
-    if (lw > 0)
-        SDL_RenderSetLogicalSize(r, 0, 0);
+    // A window draws its picture into a rectangle of its output; read the whole output, bars
+    // included, as the player sees it.
+    if (impl_->letterboxed) {
+        SDL_RenderSetScale(r, 1, 1);
+        SDL_RenderSetViewport(r, nullptr);
+    }
     int w = impl_->width, h = impl_->height;
     if (!impl_->surface)
         SDL_GetRendererOutputSize(r, &w, &h);
@@ -284,8 +285,7 @@ void RenderDevice::SavePng(const std::string& path) {
     }
     if (shot)
         SDL_FreeSurface(shot);
-    if (lw > 0)
-        SDL_RenderSetLogicalSize(r, lw, lh);
+    impl_->ApplyViewport();
     if (!error.empty())
         throw std::runtime_error("cannot save the screenshot " + path + ": " + error);
 }

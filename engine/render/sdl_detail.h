@@ -31,6 +31,20 @@ struct RenderDevice::Impl {
     SDL_Surface* surface = nullptr;  ///< the offscreen target, when there is no window
     int width = 0;                   ///< logical size the positions refer to
     int height = 0;
+    /// A window's picture in its output (pixels) and the scale to it; an offscreen target
+    /// draws 1:1 and has none.
+    bool letterboxed = false;
+    SDL_Rect viewport{};
+    float scale = 1;
+    /// Hands the picture rectangle and scale to SDL (again after SDL reset them on a resize).
+    void ApplyViewport() const {
+        if (!renderer || !letterboxed)
+            return;
+        // SDL takes the viewport in scaled units: set it unscaled, then the scale.
+        SDL_RenderSetScale(renderer, 1, 1);
+        SDL_RenderSetViewport(renderer, &viewport);
+        SDL_RenderSetScale(renderer, scale, scale);
+    }
     std::vector<SDL_Vertex> scratch;
     std::vector<int> scratchIndices;  ///< textured triangles after splitting
     std::vector<int> splitStack;

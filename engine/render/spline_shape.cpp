@@ -21,12 +21,12 @@ SplineShape::~SplineShape() = default;
 void SplineShape::SetFillTexture(std::shared_ptr<Picture> p, Vec2 tileSize) {
     fillTexture_ = std::move(p);
     fillTileSize_ = tileSize;
-    built_ = 0;
+    meshBuilt_ = 0;
 }
 
 void SplineShape::SetBorderTexture(std::shared_ptr<Picture> p) {
     borderTexture_ = std::move(p);
-    built_ = 0;
+    meshBuilt_ = 0;
 }
 
 void SplineShape::EnsureBuilt() {
@@ -54,18 +54,67 @@ std::vector<Vec2> SplineShape::WorldOutline() {
     return out;
 }
 
+namespace {
+
+// The border strip's points along the sampled outline, with the picture's repeat as u.
+std::vector<StripPoint> BorderStrip(const std::vector<Vec2>& outline,
+                                    const std::vector<float>& heights, float width,
+                                    const Picture* texture, Color color, float* loopEnd) {
+    std::vector<StripPoint> strip(outline.size());
+    // One repeat of the border picture per its own aspect at the strip's width.
+    float repeatLength = width;
+    if (texture && texture->height() > 0)
+        repeatLength =
+            width * static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+    float dist = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        if (i > 0)
+            dist += Vec2::Distance(outline[i], outline[i - 1]);
+        strip[i] = {outline[i], width * heights[i], color, dist / repeatLength};
+    }
+    if (loopEnd)
+        *loopEnd = (dist + Vec2::Distance(outline.back(), outline.front())) / repeatLength;
+    return strip;
+}
+
+}  // namespace
+
 void SplineShape::RebuildMesh() {
     built_ = spline_.version();
     ++geometryVersion_;
     outline_.clear();
     heights_.clear();
     stripOutline_.clear();
+    spline_.Sample(detail_, outline_, &heights_);
+    // Colliders follow the drawn strip, so its outline is made with the sampling even when
+    // nothing is drawn.
+    if (spline_.isOpenEnded() && borderWidth_ > 0 && outline_.size() >= 2) {
+        std::vector<Vec2> right;
+        StripSides(BorderStrip(outline_, heights_, borderWidth_, borderTexture_.get(), borderColor_,
+                               nullptr),
+                   false, stripOutline_, right);
+        stripOutline_.insert(stripOutline_.end(), right.rbegin(), right.rend());
+    }
+}
+
+void SplineShape::EnsureMesh() {
+    EnsureBuilt();
+    if (meshBuilt_ != geometryVersion_)
+        BuildMesh();
+}
+
+bool SplineShape::filled() {
+    EnsureMesh();
+    return filled_;
+}
+
+void SplineShape::BuildMesh() {
+    meshBuilt_ = geometryVersion_;
     fill_.clear();
     fillIndices_.clear();
     border_.clear();
     borderIndices_.clear();
     filled_ = false;
-    spline_.Sample(detail_, outline_, &heights_);
     const bool open = spline_.isOpenEnded();
     if (outline_.size() < 2)
         return;
@@ -90,35 +139,19 @@ void SplineShape::RebuildMesh() {
     }
 
     if (borderWidth_ > 0) {
-        std::vector<StripPoint> strip(outline_.size());
-        // One repeat of the border picture per its own aspect at the strip's width.
-        float repeatLength = borderWidth_;
-        if (borderTexture_ && borderTexture_->height() > 0)
-            repeatLength = borderWidth_ * static_cast<float>(borderTexture_->width()) /
-                           static_cast<float>(borderTexture_->height());
-        float dist = 0;
-        for (size_t i = 0; i < outline_.size(); ++i) {
-            if (i > 0)
-                dist += Vec2::Distance(outline_[i], outline_[i - 1]);
-            strip[i] = {outline_[i], borderWidth_ * heights_[i], borderColor_, dist / repeatLength};
-        }
-        const float loopEnd =
-            (dist + Vec2::Distance(outline_.back(), outline_.front())) / repeatLength;
+        float loopEnd = 0;
+        const std::vector<StripPoint> strip = BorderStrip(
+            outline_, heights_, borderWidth_, borderTexture_.get(), borderColor_, &loopEnd);
         // A closed outline's border is seen from outside: v = 0 on the outer side.
         const bool ccw = SignedDoubleArea(outline_) > 0;
         const float vLeft = (!open && ccw) ? 1.f : 0.f;
         AppendStrip(strip, !open, loopEnd, vLeft, 1 - vLeft, borderTexture_ != nullptr, {0, 0},
                     {1, 1}, border_, borderIndices_);
-        if (open) {
-            std::vector<Vec2> right;
-            StripSides(strip, false, stripOutline_, right);
-            stripOutline_.insert(stripOutline_.end(), right.rbegin(), right.rend());
-        }
     }
 }
 
 void SplineShape::Render(WorldDrawContext& ctx) {
-    EnsureBuilt();
+    EnsureMesh();
     const Affine2D& m = transform().localToWorld();
     auto submit = [&](const std::vector<Vertex2D>& verts, const std::vector<int>& idx,
                       Picture* pic) {

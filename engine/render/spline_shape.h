@@ -30,10 +30,11 @@ public:
     SplineShape();
     ~SplineShape() override;
 
-    /// The control points; changes show after RebuildMesh or at the next draw.
+    /// The control points; changes show in the next outline() and the next draw.
     Spline& spline() { return spline_; }
     const Spline& spline() const { return spline_; }
-    /// Samples the spline again and rebuilds the drawn geometry and the outline.
+    /// Samples the spline again now; the drawn geometry follows at the next draw, so a run
+    /// that draws nothing never triangulates.
     void RebuildMesh();
 
     /// The sampled curve in the object's space (rebuilt first when the spline changed).
@@ -46,17 +47,17 @@ public:
     const std::vector<Vec2>& stripOutline();
     /// Grows with every rebuild, for whoever bakes a collider from the outline.
     uint32_t geometryVersion() const { return geometryVersion_; }
-    /// False when a closed outline crosses itself and has no fill.
-    bool filled() const { return filled_; }
+    /// False when a closed outline crosses itself and has no fill (builds the fill).
+    bool filled();
 
     int detail() const { return detail_; }
     void SetDetail(int pieces) { detail_ = pieces < 1 ? 1 : pieces, built_ = 0; }
     Color fillColor() const { return fillColor_; }
-    void SetFillColor(Color c) { fillColor_ = c, built_ = 0; }
+    void SetFillColor(Color c) { fillColor_ = c, meshBuilt_ = 0; }
     Color borderColor() const { return borderColor_; }
-    void SetBorderColor(Color c) { borderColor_ = c, built_ = 0; }
+    void SetBorderColor(Color c) { borderColor_ = c, meshBuilt_ = 0; }
     float borderWidth() const { return borderWidth_; }
-    void SetBorderWidth(float w) { borderWidth_ = w, built_ = 0; }
+    void SetBorderWidth(float w) { borderWidth_ = w, meshBuilt_ = 0; }
     void SetFillTexture(std::shared_ptr<Picture> p, Vec2 tileSize);
     void SetBorderTexture(std::shared_ptr<Picture> p);
 
@@ -65,6 +66,8 @@ public:
 
 private:
     void EnsureBuilt();
+    void EnsureMesh();
+    void BuildMesh();
 
     Spline spline_;
     int detail_ = 16;
@@ -75,7 +78,8 @@ private:
     Vec2 fillTileSize_{1, 1};
     std::shared_ptr<Picture> borderTexture_;
 
-    uint32_t built_ = 0;  ///< spline version the geometry was built from
+    uint32_t built_ = 0;      ///< spline version the outline was sampled from
+    uint32_t meshBuilt_ = 0;  ///< geometryVersion_ the drawn geometry was built from
     uint32_t geometryVersion_ = 0;
     bool filled_ = false;
     std::vector<Vec2> outline_;

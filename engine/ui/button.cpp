@@ -66,6 +66,7 @@ bool Button::Click() {
 
 void Button::Deserialize(FieldReader& f) {
     f.Read("interactable", interactable_);
+    f.Read("default", default_);
     f.Read("normalColor", normalColor_);
     f.Read("pressedColor", pressedColor_);
     f.Read("disabledColor", disabledColor_);

@@ -21,7 +21,8 @@ struct Sprite;
 /// "disabledColor" and ignores presses.
 /// Fields: "command", "arg", "bind", "interactable", "normalColor", "pressedColor",
 /// "disabledColor", "pressedSprite", "target" (path to the object whose graphic changes;
-/// this object by default). Bindable: "interactable", "active".
+/// this object by default), "default" (the Return key presses it; see UiSystem).
+/// Bindable: "interactable", "active".
 class Button : public Component, public Bindable, public Clickable {
 public:
     ENGINE_COMPONENT(Button)
@@ -29,6 +30,8 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on);
     bool pressed() const { return pressed_; }
+    /// The panel's default button: the one Return presses.
+    bool isDefault() const { return default_; }
     /// The pressed look on or off (the pointer handling calls it).
     void SetPressed(bool pressed);
 
@@ -52,6 +55,7 @@ private:
 
     bool interactable_ = true;
     bool pressed_ = false;
+    bool default_ = false;
     Color normalColor_ = Color::White();
     Color pressedColor_{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};

@@ -21,7 +21,7 @@ float CanvasScaleFor(Vec2 screen, Vec2 reference, float match);
 /// another canvas is an ordinary part of the outer one. Particle emitters set "onCanvas" draw
 /// with their object, in the canvas's units (the canvas's own world space).
 /// Fields: "referenceResolution" [w, h], "match" (0..1), "sortingLayer", "sortingOrder".
-class Canvas : public Component, public OverlayDrawer {
+class Canvas final : public Component, public OverlayDrawer {
 public:
     ENGINE_COMPONENT(Canvas)
 

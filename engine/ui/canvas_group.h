@@ -11,7 +11,7 @@ namespace engine {
 /// and can make it ignore the pointer ("interactable": buttons stop answering,
 /// "blocksRaycasts": pointer hits pass through). Bindable: "alpha", "interactable",
 /// "blocksRaycasts".
-class CanvasGroup : public Component, public Bindable {
+class CanvasGroup final : public Component, public Bindable {
 public:
     ENGINE_COMPONENT(CanvasGroup)
 
@@ -34,7 +34,7 @@ private:
 };
 
 /// Clips what its object's children draw (and where they can be hit) to its rectangle.
-class RectMask : public Component {
+class RectMask final : public Component {
 public:
     ENGINE_COMPONENT(RectMask)
 };

@@ -19,7 +19,7 @@ namespace engine {
 /// Defaults: anchors and pivot at the centre, position 0, size 100 × 100.
 /// Writing the transform's local position (a tween, a script) moves the anchored position.
 /// Bindable: "anchoredPosition" or "position" (vec2/vec3), "size" (vec2).
-class RectTransform : public Component, public Bindable {
+class RectTransform final : public Component, public Bindable {
 public:
     ENGINE_COMPONENT(RectTransform)
 

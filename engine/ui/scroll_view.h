@@ -19,7 +19,7 @@ class RectTransform;
 /// those limits. Fields: "content" (path to an object with a rect), "horizontal",
 /// "vertical" (which ways it moves), "normalizedPosition" [x, y]. Bindable:
 /// "normalizedPosition", "horizontalNormalizedPosition", "verticalNormalizedPosition".
-class ScrollView : public Component, public Bindable {
+class ScrollView final : public Component, public Bindable {
 public:
     ENGINE_COMPONENT(ScrollView)
 

@@ -63,6 +63,25 @@ private:
     Vec2 point_;
 };
 
+// Every default button that could be pressed, in drawing order, with its centre on screen.
+class DefaultButtonVisitor : public UiVisitor {
+public:
+    struct Candidate {
+        Ref<Button> button;
+        Vec2 centre;
+    };
+    void Visit(GameObject& o, const UiFrame& frame) override {
+        if (!frame.interactable || !frame.blocksRaycasts)
+            return;
+        auto* b = o.GetComponent<Button>();
+        if (!b || !b->isDefault() || !b->interactable() || !b->isActiveAndEnabled())
+            return;
+        const ScreenRect r = frame.ScreenBounds();
+        found.push_back({RefOf(*b), {r.x + r.width / 2, r.y + r.height / 2}});
+    }
+    std::vector<Candidate> found;
+};
+
 template <class T>
 T* FindUp(GameObject* o) {
     for (; o; o = o->parent()) {
@@ -149,8 +168,24 @@ void UiSystem::Release(bool click, Vec2 position) {
     scroll_.reset();
 }
 
+Button* UiSystem::DefaultButton() {
+    DefaultButtonVisitor v;
+    for (Canvas* c : RootCanvases())
+        WalkCanvas(*c, v);
+    for (auto it = v.found.rbegin(); it != v.found.rend(); ++it) {
+        Button* b = it->button.get();
+        const Hit h = Raycast(it->centre);
+        if (b && h.graphic && h.interactable && FindUp<Button>(&h.graphic->gameObject()) == b)
+            return b;
+    }
+    return nullptr;
+}
+
 void UiSystem::AnimateFrame() {
     Input& input = Runtime::Current().input();
+    if (input.GetKeyDown(Key::Return))
+        if (Button* b = DefaultButton())
+            b->Click();
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch& t = input.GetTouch(i);
         if (!tracking_) {

@@ -21,6 +21,11 @@ class ScrollView;
 /// a touch that begins on a button presses it, and ends as a click when released over it;
 /// a touch that begins inside a scroll view and moves further than a few pixels drags it
 /// instead. Pointer handling runs once per frame after LateUpdate.
+///
+/// The keyboard: Return presses the default button (a Button marked "default") that a tap
+/// could press now: of those that are active, interactable and not covered at their centre
+/// by another widget, the one drawn on top. So the topmost prompt answers, and a panel under
+/// a popup's backdrop does not.
 class UiSystem : public Subsystem {
 public:
     /// Screen pixels a touch moves before it counts as a drag.
@@ -47,6 +52,9 @@ public:
     /// The topmost raycast-target widget at a screen point (pixels, bottom-left, y up).
     Hit Raycast(Vec2 screen);
     bool IsPointerOverUIObject(Vec2 screen) { return Raycast(screen).graphic != nullptr; }
+
+    /// The default button Return would press now, or null.
+    Button* DefaultButton();
 
     /// Raised after any button's click (the game plays its click sound from here).
     Signal<Button&> anyButtonClicked;

@@ -3,20 +3,13 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kBlock = DES_BLOCK_SIZE;
-
-des_ctx MakeContext(const DesBlock& key) {
-    des_ctx context;
-    if (des_set_key(&context, key.data()) != 1 || IsWeakDesKey(key)) {
-        throw std::invalid_argument("DES key is weak and refused");
-    }
-    return context;
-}
 
 // cbc_* take a generic block function; these adapt DES's own signature to it.
 void EncryptBlocks(const void* context, std::size_t length, std::uint8_t* dst,
@@ -50,28 +43,34 @@ bool IsWeakDesKey(const DesBlock& key) {
     return false;
 }
 
-Bytes DesCbcEncrypt(const DesBlock& key, const DesBlock& iv, std::span<const std::uint8_t> plain) {
-    const des_ctx context = MakeContext(key);
+DesCbc::DesCbc(const DesBlock& key) {
+    auto schedule = std::make_shared<des_ctx>();
+    if (des_set_key(schedule.get(), key.data()) != 1 || IsWeakDesKey(key)) {
+        throw std::invalid_argument("DES key is weak and refused");
+    }
+    schedule_ = std::move(schedule);
+}
+
+Bytes DesCbc::Encrypt(const DesBlock& iv, std::span<const std::uint8_t> plain) const {
     const std::size_t pad = kBlock - plain.size() % kBlock;
-    Bytes padded(plain.begin(), plain.end());
-    padded.insert(padded.end(), pad, static_cast<std::uint8_t>(pad));
-    Bytes out(padded.size());
+    Bytes out(plain.size() + pad);
+    std::copy(plain.begin(), plain.end(), out.begin());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(plain.size()), out.end(),
+              static_cast<std::uint8_t>(pad));
     DesBlock chain = iv;
-    cbc_encrypt(&context, EncryptBlocks, kBlock, chain.data(), padded.size(), out.data(),
-                padded.data());
+    cbc_encrypt(schedule_.get(), EncryptBlocks, kBlock, chain.data(), out.size(), out.data(),
+                out.data());
     return out;
 }
 
-Result<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv,
-                            std::span<const std::uint8_t> cipher) {
-    const des_ctx context = MakeContext(key);
+Result<Bytes> DesCbc::Decrypt(const DesBlock& iv, std::span<const std::uint8_t> cipher) const {
     if (cipher.empty() || cipher.size() % kBlock != 0) {
         return Failure{"DES ciphertext of " + std::to_string(cipher.size()) +
                        " bytes is not a whole number of 8-byte blocks"};
     }
     Bytes out(cipher.size());
     DesBlock chain = iv;
-    cbc_decrypt(&context, DecryptBlocks, kBlock, chain.data(), cipher.size(), out.data(),
+    cbc_decrypt(schedule_.get(), DecryptBlocks, kBlock, chain.data(), cipher.size(), out.data(),
                 cipher.data());
     const std::uint8_t pad = out.back();
     bool padOk = pad >= 1 && pad <= kBlock;
@@ -83,6 +82,15 @@ Result<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv,
     }
     out.erase(out.end() - pad, out.end());
     return out;
+}
+
+Bytes DesCbcEncrypt(const DesBlock& key, const DesBlock& iv, std::span<const std::uint8_t> plain) {
+    return DesCbc(key).Encrypt(iv, plain);
+}
+
+Result<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv,
+                            std::span<const std::uint8_t> cipher) {
+    return DesCbc(key).Decrypt(iv, cipher);
 }
 
 }  // namespace engine

@@ -39,10 +39,37 @@ const std::vector<std::string>& BundleManager::bundleList() {
     return list;
 }
 
+void BundleManager::Create() {
+    abm_ = &engine::Runtime::Current().Get<engine::BundleDelivery>();
+}
+
+void BundleManager::Init(std::function<void(bool)> complete) {
+    abm_->SetBaseUrl(url_ + "/");
+    abm_->Initialize(std::move(complete));
+}
+
+bool BundleManager::IsVersionCached() const {
+    for (const std::string& name : bundleList())
+        if (!abm_->IsVersionCached(name))
+            return false;
+    return true;
+}
+
+void BundleManager::DownloadSize(std::function<void(std::int64_t)> com) {
+    abm_->DownloadSize(bundleList(), std::move(com));
+}
+
+void BundleManager::Download(std::function<void()> compose, std::function<void(float)> process) {
+    abm_->Download(bundleList(), std::move(compose), std::move(process));
+}
+
 engine::BundleLibrary& BundleManager::Library() {
-    if (!library_)
-        library_ = std::make_shared<RuntimeAssetsLibrary>();
-    return *library_;
+    if (library_)
+        return *library_;
+    if (abm_->manifest())
+        return *abm_;
+    static RuntimeAssetsLibrary runtimeAssets;
+    return runtimeAssets;
 }
 
 std::shared_ptr<engine::BundleRequest> BundleManager::GetBundle(const std::string& bundleName) {
@@ -58,14 +85,13 @@ std::shared_ptr<engine::SceneOperation> BundleManager::LoadScene(std::string bun
 
 // A bundle opened from elsewhere than the runtime's own source joins the runtime's lookup,
 // so the scene's templates and pictures ("game:prefabs/…") are found in it.
-void BundleManager::Mount(const std::string& bundleName,
-                          const std::shared_ptr<engine::AssetSource>& bundle) {
+void BundleManager::Mount(const std::shared_ptr<engine::AssetSource>& bundle) {
     engine::AssetSource& assets = engine::Runtime::Current().assets();
-    if (bundle.get() == &assets || mounted_.count(bundleName))
+    if (bundle.get() == &assets || mounted_.count(bundle.get()))
         return;
     if (auto* layered = dynamic_cast<engine::LayeredAssetSource*>(&assets)) {
         layered->Add(bundle);
-        mounted_.insert(bundleName);
+        mounted_.insert(bundle.get());
     }
 }
 
@@ -98,7 +124,7 @@ engine::Routine BundleManager::LoadSceneRoutine(std::string bundleName, std::str
         fail("the bundle's scene is \"" + found + "\"");
         co_return;
     }
-    Mount(bundleName, request->bundle());
+    Mount(request->bundle());
     engine::TraceEvent("bundle_scene", {{"bundle", bundleName}, {"scene", sceneName}});
 
     auto load =

@@ -1,5 +1,6 @@
 #include "game/content/language_code.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Gravewick {
@@ -18,6 +19,10 @@ void SetLanguageCodeSource(std::function<std::string()> source) {
 std::string CurrentLanguageCode() {
     const auto& source = Source();
     return source ? source() : std::string("ko");
+}
+
+bool IsLanguageCode(std::string_view code) {
+    return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
 }
 
 }  // namespace Gravewick

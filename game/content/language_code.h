@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Gravewick {
 
@@ -10,5 +12,9 @@ namespace Gravewick {
 /// a new player's language.
 void SetLanguageCodeSource(std::function<std::string()> source);
 std::string CurrentLanguageCode();
+
+/// The interface languages: Korean, English, Japanese, Chinese.
+inline constexpr std::array<std::string_view, 4> kLanguageCodes = {"ko", "en", "jp", "zh"};
+bool IsLanguageCode(std::string_view code);
 
 }  // namespace Gravewick

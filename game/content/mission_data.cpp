@@ -1,8 +1,8 @@
 #include "game/content/mission_data.h"
 
-#include "engine/util/composite_format.h"
 #include "game/content/character_data.h"
 #include "game/content/locale_data.h"
+#include "game/content/locale_format.h"
 
 std::string MissionData::MissionText(MissionType missionType, int value,
                                      const LocaleDataContainer& locale,
@@ -14,16 +14,16 @@ std::string MissionData::MissionText(MissionType missionType, int value,
             const CharacterData* who =
                 characters ? characters->FindByType(static_cast<CharacterType>(value)) : nullptr;
             const std::string name = who ? text(who->Name) : std::string();
-            return engine::Format(text("mission.character"), name);
+            return Gravewick::FormatLocaleText(text("mission.character"), name);
         }
         case MissionType::TimeAttack:
-            return engine::Format(text("mission.timeAttack"), value);
+            return Gravewick::FormatLocaleText(text("mission.timeAttack"), value);
         case MissionType::GameClear:
-            return text("mission.gameClear");
+            return Gravewick::ChooseParticles(text("mission.gameClear"));
         case MissionType::BallonUsed:
-            return engine::Format(text("mission.ballonUsed"), value);
+            return Gravewick::FormatLocaleText(text("mission.ballonUsed"), value);
         case MissionType::KnifeUsed:
-            return engine::Format(text("mission.knifeUsed"), value);
+            return Gravewick::FormatLocaleText(text("mission.knifeUsed"), value);
     }
     return {};
 }

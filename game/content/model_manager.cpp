@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "game/content/bundle_manager.h"
 #include "game/content/locale_lookup.h"
 #include "game/content/table_reader.h"
 
@@ -12,18 +13,6 @@ namespace {
 engine::AssetRef TableRef(const std::string& bundle, const std::string& name) {
     return engine::AssetRef{bundle, name + ".json"};
 }
-
-// Hands out the runtime's own asset source for every bundle (unpacked folders while
-// developing, or whatever the program layered in).
-class RuntimeAssetsLibrary : public engine::BundleLibrary {
-public:
-    std::shared_ptr<engine::BundleRequest> Open(const std::string& name) override {
-        auto request = std::make_shared<engine::BundleRequest>(name);
-        request->Complete(std::shared_ptr<engine::AssetSource>(&engine::Runtime::Current().assets(),
-                                                               [](engine::AssetSource*) {}));
-        return request;
-    }
-};
 
 // Loads one table into `set`; false (with the content error logged) when it cannot.
 template <class Table, class Setter>
@@ -52,12 +41,6 @@ engine::AssetSource& ModelManager::BuiltinSource() {
     return builtin_ ? *builtin_ : engine::Runtime::Current().assets();
 }
 
-engine::BundleLibrary& ModelManager::Bundles() {
-    if (!bundles_)
-        bundles_ = std::make_shared<RuntimeAssetsLibrary>();
-    return *bundles_;
-}
-
 engine::Routine ModelManager::Load(std::function<void()> action) {
 #define GRAVEWICK_LOAD(Table, source, bundle, name)                                  \
     if (!LoadInto<::Table>(                                                          \
@@ -77,7 +60,7 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
     std::shared_ptr<engine::AssetSource> bundle;
     auto open = [this, &bundle](const std::string& name) -> std::shared_ptr<engine::BundleRequest> {
         bundle.reset();
-        return Bundles().Open(name);
+        return BundleManager::Instance().GetBundle(name);
     };
     auto opened = [this, &bundle](const engine::BundleRequest& request) {
         if (!request.bundle()) {
@@ -86,6 +69,7 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
             return false;
         }
         bundle = request.bundle();
+        BundleManager::Instance().Mount(bundle);
         openBundles_.push_back(bundle);
         return true;
     };

@@ -40,7 +40,7 @@ private:                                                  \
 
 /// Loads the thirteen shared game tables once per run and hands them to every other part.
 /// The built-in tables come from the application's own resources ("builtin:Container/…"),
-/// the others from the bundles, one bundle open at a time.
+/// the others from the bundles opened through BundleManager::GetBundle, one at a time.
 class ModelManager : public Gravewick::SingletonManager<ModelManager> {
 public:
     static constexpr const char* kServiceName = "ModelManager";
@@ -58,10 +58,6 @@ public:
     /// Where built-in tables are read; the runtime's asset source unless set.
     void SetBuiltinSource(std::shared_ptr<engine::AssetSource> source) {
         builtin_ = std::move(source);
-    }
-    /// Where bundles are opened; the runtime's asset source (bundle folders) unless set.
-    void SetBundleLibrary(std::shared_ptr<engine::BundleLibrary> library) {
-        bundles_ = std::move(library);
     }
     /// The bundles opened by the load; they stay open for the run.
     const std::vector<std::shared_ptr<engine::AssetSource>>& openBundles() const {
@@ -84,10 +80,8 @@ public:
 
 private:
     engine::AssetSource& BuiltinSource();
-    engine::BundleLibrary& Bundles();
 
     std::shared_ptr<engine::AssetSource> builtin_;
-    std::shared_ptr<engine::BundleLibrary> bundles_;
     std::vector<std::shared_ptr<engine::AssetSource>> openBundles_;
 };
 

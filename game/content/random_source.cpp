@@ -1,6 +1,9 @@
 #include "game/content/random_source.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "engine/core/runtime.h"
 
 float SeededRandom::Range(float min, float max) {
     // A 32-bit draw over its whole range, both ends included.
@@ -9,7 +12,22 @@ float SeededRandom::Range(float min, float max) {
     return std::clamp(value, min, max);
 }
 
+namespace {
+
+// Holds no numbers of its own, so nothing outlives the Runtime it draws from.
+class RunSource : public RandomSource {
+public:
+    float Range(float min, float max) override {
+        const double unit = static_cast<double>(engine::Runtime::Current().random().NextU32()) /
+                            static_cast<double>(UINT32_MAX);
+        const float value = static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+        return std::clamp(value, min, max);
+    }
+};
+
+}  // namespace
+
 RandomSource& GameRandom() {
-    static SeededRandom source{std::random_device{}()};
+    static RunSource source;
     return source;
 }

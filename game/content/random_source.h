@@ -21,5 +21,5 @@ private:
     std::mt19937 engine_;
 };
 
-/// The game's shared source, seeded once per run from the system.
+/// The game's shared source: the current Runtime's one generator, seeded per run (--seed).
 RandomSource& GameRandom();

@@ -38,11 +38,15 @@ void SoundManager::PlayBackground(std::string_view background) {
     SoundManager& self = Instance();
     engine::MusicChannel& music = Audio().music();
     music.Stop();
+    // The clip always comes from the row: no row (or an unreadable clip) clears the channel, so
+    // GetBackground() no longer names the track that played before.
     const SoundData* row = self.Find(background);
-    if (!row)
+    auto clip = row ? ClipOf(*row) : nullptr;
+    if (!clip) {
+        music.SetClip(nullptr);
         return;
-    if (auto clip = ClipOf(*row))
-        music.Play(std::move(clip));
+    }
+    music.Play(std::move(clip));
 }
 
 void SoundManager::PlayEffect(std::string_view effect) {

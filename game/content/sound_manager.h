@@ -21,7 +21,7 @@ public:
     void Create() override;
 
     /// Restarts the music with the track of `background`, looping; a key without a row leaves
-    /// the music stopped.
+    /// the music stopped with no track set.
     static void PlayBackground(std::string_view background);
     /// Plays the effect of `effect` once over whatever is playing; unknown keys play nothing.
     static void PlayEffect(std::string_view effect);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/util/composite_format.h"
 #include "engine/util/format_error.h"
+#include "game/content/locale_format.h"
 #include "game/content/model_manager.h"
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
@@ -28,11 +29,11 @@ std::string FormattedText(const std::string& key, const std::string& code,
     for (const PopupContext::Value& v : values)
         std::visit([&args](const auto& x) { args.emplace_back(x); }, v);
     try {
-        return engine::FormatList(text, std::span<const engine::FormatArg>(args));
+        return FormatLocaleTextList(text, std::span<const engine::FormatArg>(args));
     } catch (const engine::FormatError& e) {
         engine::LogError("content error: locale text \"" + key + "\" (" + code +
                          ") does not take its popup values: " + e.what());
-        return text;
+        return ChooseParticles(text);
     }
 }
 
@@ -63,7 +64,7 @@ std::shared_ptr<PopupContext> PopupContext::Builder::Build() const {
     if (code.empty())
         code = "en";
     context->PopupName = PopupName;
-    context->Cancel = Cancel.empty() ? std::string() : LocaleText(Cancel, code);
+    context->Cancel = Cancel.empty() ? std::string() : ChooseParticles(LocaleText(Cancel, code));
     context->Contents = FormattedText(Contents, code, ContentsValues);
     context->Confirm = FormattedText(Confirm, code, ConfirmValues);
     context->PopupSummitType = popupSummitType;

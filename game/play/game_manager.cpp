@@ -325,9 +325,14 @@ void GameManager::Update() {
         else
             gameMasterContext->OnPause();
     }
+    // Leaving the window pauses as the pause button does; coming back leaves it paused.
+    if (input.focusLostThisFrame())
+        gameMasterContext->OnPause();
     TutorialContext& tutorial = *gameMasterContext->Tutorial.Get();
     if (tutorial.Show) {
-        if (input.touchCount() == 1 && input.GetTouch(0).phase == engine::TouchPhase::Ended) {
+        const bool released =
+            input.touchCount() == 1 && input.GetTouch(0).phase == engine::TouchPhase::Ended;
+        if (released || input.GetKeyDown(engine::Key::Return)) {
             tutorial.NextPage();
             engine::TraceEvent("tutorial_page",
                                {{"index", tutorial.Index.Get()}, {"show", tutorial.Show.Get()}});

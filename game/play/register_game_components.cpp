@@ -3,6 +3,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/register_render_components.h"
 #include "engine/ui/register_ui_components.h"
+#include "game/loading/register_loading_components.h"
 #include "game/lobby/register_lobby_components.h"
 #include "game/play/register_play_components.h"
 #include "game/scenario/register_scenario_components.h"
@@ -15,5 +16,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStageComponents(registry);
     RegisterPlayComponents(registry);
     RegisterLobbyComponents(registry);
+    RegisterLoadingComponents(registry);
     RegisterScenarioComponents(registry);
 }

@@ -24,14 +24,16 @@ public:
     const engine::DesBlock& Key() const { return key_; }
 
     /// Encrypt: UTF-8 text → Base64 of the ciphertext. Decrypt: the reverse, skipping ASCII
-    /// spaces and line breaks; malformed Base64, a partial block or wrong padding is a failure.
+    /// spaces and line breaks; malformed Base64, a partial block, wrong padding or a
+    /// plaintext that is not UTF-8 (what a wrong key gives) is a failure.
     engine::Result<std::string> result(DesType type, std::string_view input) const;
 
     std::string Encrypt(std::string_view text) const;
     engine::Result<std::string> Decrypt(std::string_view base64) const;
 
 private:
-    engine::DesBlock key_{};
+    engine::DesBlock key_;
+    engine::DesCbc cipher_;
 };
 
 }  // namespace Gravewick::Save

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/util/json_direct_read.h"
 #include "engine/util/json_error.h"
 #include "engine/util/json_record.h"
 #include "game/save/save_error.h"
@@ -17,8 +18,10 @@ namespace Gravewick::Save {
 /// ReadJson reads, deciphers and parses the file anew and returns an independent record.
 ///
 /// A missing file, or one that does not decipher, is replaced by T's default record, which is
-/// returned: that record's data is lost. A file that deciphers to something that is not a T
-/// raises SaveError and is left as it is, so no data is thrown away by a format mistake.
+/// returned; the undecipherable file is first moved to "<file>.unreadable" (the newest one
+/// kept) and the log says which record it was. A file that deciphers to something that is
+/// not a T raises SaveError and is left as it is, so no data is thrown away by a format
+/// mistake.
 template <class T>
 class JsonFileStream {
 public:
@@ -51,8 +54,10 @@ public:
         engine::Result<std::string> text = file_.ReadDeciphered();
         if (!text) {
             if (file_.Exist()) {
-                engine::LogWarning(file_.Describe() + " is unreadable and is replaced by a new " +
-                                   "record: " + text.error());
+                const std::filesystem::path aside = file_.MoveAside();
+                engine::LogWarning(file_.Describe() + " is unreadable (" + text.error() +
+                                   "); it is kept as " + aside.string() +
+                                   " and the record starts afresh");
             }
             WriteJson(T{});
             text = file_.ReadDeciphered();
@@ -60,6 +65,11 @@ public:
                 throw SaveError(file_.Describe() +
                                 " cannot be read back after writing: " + text.error());
             }
+        }
+        // The game writes the plain form, which reads directly; anything else goes through
+        // the document reader, which gives the same record or says what is wrong.
+        if (T record{}; engine::TryReadJsonDirect(*text, record)) {
+            return record;
         }
         try {
             return engine::ParseJson<T>(*text);

@@ -3,7 +3,8 @@
 namespace Gravewick::Save {
 
 NewPlayerRecords MakeNewPlayerRecords(const engine::DateTime& utcNow,
-                                      const engine::DateTime& localNow) {
+                                      const engine::DateTime& localNow,
+                                      const std::string& languageCode) {
     NewPlayerRecords r;
     r.player.ID = 5;
     r.player.Version = engine::Version(0, 0, 1);
@@ -26,7 +27,7 @@ NewPlayerRecords MakeNewPlayerRecords(const engine::DateTime& utcNow,
     r.option.Abs = true;
     r.option.BGM = true;
     r.option.Effect = true;
-    r.option.LanguageCode = "ko";
+    r.option.LanguageCode = languageCode;
 
     r.mail.MailIndex = 0;
     r.mail.MailItems = std::vector<MailItem>{};

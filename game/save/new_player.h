@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/util/date_time.h"
 #include "game/save/attendance_save_data.h"
 #include "game/save/character_save_data.h"
@@ -13,7 +15,8 @@
 namespace Gravewick::Save {
 
 /// The save set a new player starts with: the Angler in costume 0, 10 fish, 1 jewel,
-/// scenario 6 owned, Korean texts, all sound on. Lists are present and empty where nothing
+/// scenario 6 owned, the texts in `languageCode` (Korean unless the program's settings say
+/// otherwise), all sound on. Lists are present and empty where nothing
 /// is owned, unlike the records' constructors, which leave them absent.
 struct NewPlayerRecords {
     PlayerSaveData player;
@@ -29,6 +32,7 @@ struct NewPlayerRecords {
 /// `utcNow` stamps the player, character and costume times; `localNow` the attendance and
 /// scenario times.
 NewPlayerRecords MakeNewPlayerRecords(const engine::DateTime& utcNow,
-                                      const engine::DateTime& localNow);
+                                      const engine::DateTime& localNow,
+                                      const std::string& languageCode = "ko");
 
 }  // namespace Gravewick::Save

@@ -10,6 +10,7 @@
 #include "game/save/new_player.h"
 #include "game/save/save_clock.h"
 #include "game/save/save_error.h"
+#include "game/save/save_storage.h"
 #include "game/stage/map_reader.h"
 
 using namespace Gravewick::Save;
@@ -118,7 +119,8 @@ bool PlayerManager::VaildData() const {
 }
 
 void PlayerManager::WriteNewPlayer() const {
-    const NewPlayerRecords records = MakeNewPlayerRecords(UtcNow(), LocalNow());
+    const NewPlayerRecords records = MakeNewPlayerRecords(
+        UtcNow(), LocalNow(), SaveStorage::Current().config().newPlayerLanguage);
     SetPlayerData(records.player);
     SetCharacterSave(records.character);
     SetAttendanceData(records.attendance);

@@ -60,7 +60,8 @@ public:
     /// True when the files Attendance, Scenario, Player, Stage, Option, Character and Mail
     /// all exist (Values is not needed: it is rebuilt on its next read).
     bool VaildData() const;
-    /// Writes a new player's eight records, stamped with the clock's now.
+    /// Writes a new player's eight records, stamped with the clock's now, with the save
+    /// configuration's language.
     void WriteNewPlayer() const;
     /// Start-up: a complete save set gets LastAccess = now (UTC); an incomplete one is
     /// replaced by a new player's records.

@@ -1,10 +1,10 @@
 #include "game/save/save_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -17,17 +17,13 @@
 namespace Gravewick::Save {
 namespace {
 
-// The whole file in one read where it fits; save files are a few hundred bytes.
+// Through a buffer on the stack: a save file takes one read and the read that finds the end.
 engine::Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return engine::Failure{"cannot open " + path.string() + ": " + std::strerror(errno)};
     }
     std::string text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        text.reserve(static_cast<std::size_t>(info.st_size));
-    }
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -85,6 +81,16 @@ void SaveFile::WriteEnciphered(std::string_view json) const {
         throw SaveError(Describe() + " could not be written: " + e.what());
     }
     engine::TraceEvent("save_written", {{"record", name_}, {"bytes", base64.size()}});
+}
+
+std::filesystem::path SaveFile::MoveAside() const {
+    std::filesystem::path aside = path_;
+    aside += ".unreadable";
+    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+        throw SaveError(Describe() + " cannot be read and cannot be moved aside to " +
+                        aside.string() + ": " + std::strerror(errno) + "; it is left as it is");
+    }
+    return aside;
 }
 
 std::string SaveFile::Describe() const {

@@ -32,6 +32,10 @@ public:
     engine::Result<std::string> ReadDeciphered() const;
     /// Enciphers `json` and replaces the file with it atomically; throws SaveError.
     void WriteEnciphered(std::string_view json) const;
+    /// Renames the file to "<path>.unreadable", replacing an older one, so that a file the
+    /// game cannot read is kept for whoever can recover it. Returns the new path; throws
+    /// SaveError when the rename fails.
+    std::filesystem::path MoveAside() const;
 
     /// "save record "Player" (/data/64aee8…)", for messages.
     std::string Describe() const;

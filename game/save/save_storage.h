@@ -11,10 +11,11 @@ class Runtime;
 
 namespace Gravewick::Save {
 
-/// Where the save files live and the key that enciphers them.
+/// Where the save files live, the key that enciphers them and what a new player starts with.
 struct SaveConfig {
-    std::string key;               ///< 8 ASCII characters; must never change once files exist
-    std::filesystem::path folder;  ///< the persistent data folder
+    std::string key;                       ///< 8 ASCII characters; never changed once files exist
+    std::filesystem::path folder;          ///< the persistent data folder
+    std::string newPlayerLanguage = "ko";  ///< a new player's interface language code
 };
 
 /// The save configuration of one Runtime. The program sets it at start-up from its settings
@@ -22,7 +23,8 @@ struct SaveConfig {
 /// save file stream made afterwards takes it.
 class SaveStorage : public engine::Subsystem {
 public:
-    /// Throws std::invalid_argument for a key that cannot encipher (see Crypto).
+    /// Throws std::invalid_argument for a key that cannot encipher (see Crypto) or a
+    /// language code that is not one of the four.
     void Configure(SaveConfig config);
     bool configured() const { return configured_; }
     /// Throws SaveError when nothing was configured.
@@ -36,7 +38,13 @@ private:
     bool configured_ = false;
 };
 
-/// Start-up: sets the save key and data folder of `runtime`.
-void ConfigureSaves(engine::Runtime& runtime, std::string key, std::filesystem::path folder);
+/// Start-up: sets the save key, data folder and a new player's language of `runtime`.
+void ConfigureSaves(engine::Runtime& runtime, std::string key, std::filesystem::path folder,
+                    std::string newPlayerLanguage = "ko");
+
+/// Start-up: creates `folder` when it is missing and proves that a file can be made in it.
+/// Throws SaveError with one line a player understands: "cannot write save files in
+/// /home/a/.local/share/gravewick: permission denied".
+void CheckSaveFolderWritable(const std::filesystem::path& folder);
 
 }  // namespace Gravewick::Save

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/content/language_code.h"
+#include "game/content/locale_format.h"
 #include "game/content/model_manager.h"
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
@@ -45,7 +46,7 @@ std::string Localised(const std::string& key) {
     std::string code = Gravewick::CurrentLanguageCode();
     if (code.empty())
         code = engine::LocaleProvider::Current().defaultCode();
-    return table->GetLocaleText(key, code);
+    return Gravewick::ChooseParticles(table->GetLocaleText(key, code));
 }
 
 // Resumes once the scene operation has finished. The predicate holds no owning capture (an
@@ -153,7 +154,9 @@ const engine::TextLayoutResult* ScenarioManager::textInfo() const {
 
 bool ScenarioManager::ScreenReleased() {
     const engine::Input& input = engine::Runtime::Current().input();
-    return input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended;
+    // Return answers a line as a tap does.
+    return (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended) ||
+           input.GetKeyDown(engine::Key::Return);
 }
 
 void ScenarioManager::LateUpdate() {

@@ -1,5 +1,6 @@
 #include "game/stage/gear.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -114,7 +115,8 @@ void Gear::Start() {
     }
     pointEdge.push_back(Points[0]);
     if (engine::EdgeCollider2D* edge = edgeCollider.get()) {
-        edge->SetEdgeRadius(transform().localScale().x * kBeltRadius);
+        // A mirrored gear (negative x scale) keeps a bare belt line.
+        edge->SetEdgeRadius(std::max(0.0f, transform().localScale().x * kBeltRadius));
         edge->SetPoints(pointEdge);
     }
 }

@@ -176,7 +176,9 @@ void Ground::SetValues(const engine::JsonValues& values) {
         spline.SetRightTangent(index, check.Rounded(check.Key(p, "Right", at), at + "Right"));
         spline.SetHeight(index, check.Number(check.Key(p, "Height", at), at + "Height"));
         spline.SetTangentMode(index, check.Mode(check.Key(p, "Type", at), at + "Type"));
-        // Rebuilt after every point; the last rebuild holds the whole outline.
+    }
+    // Once, for the whole outline; the drawn geometry waits for a draw.
+    if (!points.empty()) {
         s.RebuildMesh();
         BakeCollider();
     }

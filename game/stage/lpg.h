@@ -12,7 +12,7 @@ class Collider2D;
 /// flings every body in a 6 × 6 square around it (turned with it) away with an impulse of 20
 /// per collider, kills the zombies and survivors in it, bursts into "LPG_Explosion" with the
 /// sound "Explosion" and is gone. A survivor in the blast fails the stage after 1 s.
-class LPG : public Object {
+class LPG : public ::Object {
 public:
     ENGINE_COMPONENT(LPG)
 

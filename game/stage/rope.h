@@ -15,7 +15,7 @@ struct Sprite;
 /// A chain of hinged segments hanging from the rope's own body, optionally holding another
 /// entity at its free end. A knife through any segment removes the whole rope (RopeLine).
 /// Template fields: "key", "sprite" (one segment, drawn tiled).
-class Rope : public Object {
+class Rope : public ::Object {
 public:
     ENGINE_COMPONENT(Rope)
 

@@ -1,5 +1,6 @@
 #include "game/stage/rope_effector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/color.h"
@@ -63,7 +64,8 @@ void RopeEffector::SetValue(const engine::JsonValues& values,
         joint->SetAutoConfigureDistance(false);
         joint->SetConnectedBody(connectedBody.get());
         joint->SetMaxDistanceOnly(true);
-        joint->SetDistance(distance);
+        // A negative "Distance" in a map pulls the anchors together.
+        joint->SetDistance(std::max(0.0f, distance));
         joint->SetConnectedAnchor(connectedAnchor);
         joint->SetAnchor(anchor);
     }

@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sorting_group.h"
 #include "engine/util/composite_format.h"
-#include "game/content/table_reader.h"
+#include "game/content/table_cache.h"
 #include "game/save/player_manager.h"
 #include "game/stage/effector_registry.h"
 #include "game/stage/entity.h"
@@ -25,7 +25,7 @@ void StageGenerator::Deserialize(engine::FieldReader& fields) {
     if (fields.Read("entityDataContainer", table)) {
         try {
             entityDataContainer =
-                LoadTable<EntityDataContainer>(engine::Runtime::Current().assets(), table);
+                engine::Runtime::Current().Get<TableCache>().Load<EntityDataContainer>(table);
         } catch (const engine::AssetError& e) {
             fields.Fail("entityDataContainer", e.what());
         } catch (const ContentError& e) {

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "engine/core/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,37 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl.inputScript, "i.txt");
 }
 
+TEST(CommandLine, NowTakesUniversalOrLocalTimeAndSeedAnyUnsigned64BitNumber) {
+    auto utc = CommandLine::Parse({"--now", "2026-03-01T12:00:00Z", "--seed", "0"});
+    EXPECT_EQ(*utc.nowUtcTicks, engine::Clock::TicksFromDate(2026, 3, 1, 12));
+    EXPECT_EQ(utc.nowOffsetMinutes, 0);
+    EXPECT_EQ(*utc.seed, 0u);
+    auto local = CommandLine::Parse(
+        {"--now", "2026-03-01T21:00:00+09:00", "--seed", "18446744073709551615"});
+    EXPECT_EQ(*local.nowUtcTicks, engine::Clock::TicksFromDate(2026, 3, 1, 12));
+    EXPECT_EQ(local.nowOffsetMinutes, 9 * 60);
+    EXPECT_EQ(*local.seed, 18446744073709551615u);
+    EXPECT_FALSE(CommandLine::Parse({}).seed.has_value());
+}
+
 TEST(CommandLine, RefusesValuesThatDoNotParse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},       {"--frames", "ten"},    {"--frames", "0"},
-        {"--frames", "-3"}, {"--screenshot", "12"}, {"--screenshot", "a:b.png"},
-        {"--stage", "1.5"}, {"--size", "big"},      {"--wat"},
-        {"--trace", ""}};
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--screenshot", "12"},
+        {"--screenshot", "a:b.png"},
+        {"--stage", "1.5"},
+        {"--size", "big"},
+        {"--wat"},
+        {"--trace", ""},
+        {"--now", "2026-03-01T12:00:00"},  // no offset: whose noon?
+        {"--now", "2026-02-30T12:00:00Z"},
+        {"--now", "tomorrow"},
+        {"--seed", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", "7x"}};
     for (auto& args : bad)
         EXPECT_THROW(CommandLine::Parse(args), CommandLineError) << args[0];
 }
@@ -59,6 +85,27 @@ TEST(Settings, FileValuesApplyAndUnknownKeysAreRefused) {
     EXPECT_THROW(s.Apply(R"({"bundelServer":"x"})", "g.json"), SettingsError);
     EXPECT_THROW(s.Apply(R"({"adUnit":3})", "g.json"), SettingsError);
     EXPECT_THROW(s.Apply("{", "g.json"), SettingsError);
+}
+
+TEST(Settings, LanguageTakesOneOfTheFourCodesAndNamesTheKeyOtherwise) {
+    Settings s;
+    EXPECT_EQ(s.language, "ko");
+    for (const char* code : {"en", "jp", "zh", "ko"}) {
+        s.Apply(std::string(R"({"language":")") + code + "\"}", "g.json");
+        EXPECT_EQ(s.language, code);
+    }
+    for (const char* text : {R"({"language":"fr"})", R"({"language":"EN"})", R"({"language":""})",
+                             R"({"language":1})"}) {
+        SCOPED_TRACE(text);
+        try {
+            s.Apply(text, "g.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("g.json: language: expected"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(s.language, "ko") << "a refused value changes nothing";
 }
 
 }  // namespace

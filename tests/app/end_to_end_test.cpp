@@ -73,6 +73,22 @@ PlayRun Play(int stage, const std::string& script, int frames,
     return run;
 }
 
+struct PlainRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+/// Runs `gravewick --headless --frames 30 ARGS`: start-up and the stage jump, no play.
+PlainRun RunGravewick(const std::string& args, const std::filesystem::path& logFile) {
+    const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
+                                " --headless --frames 30 " + args + " >" + Quoted(logFile) +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            save_test::ReadText(logFile).value_or("")};
+}
+
 class EndToEnd : public ::testing::Test {
 protected:
     save_test::TempFolder folder;
@@ -108,6 +124,38 @@ TEST_F(EndToEnd, StageZeroIsClearedThroughItsTutorialAndTheSavesHoldTheClear) {
     EXPECT_EQ(player.ValuesSave().TutorialCount, 1);
 }
 
+TEST_F(EndToEnd, ADataFolderThatCannotBeWrittenStopsTheProgramWithOneLine) {
+    save_test::WriteText(folder.path() / "blocker", "x");
+    const std::filesystem::path data = folder.path() / "blocker" / "data";
+    const PlainRun run =
+        RunGravewick("--stage 0 --data-dir " + Quoted(data), folder.path() / "run.log");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output,
+              "gravewick: cannot write save files in " + data.string() + ": not a directory\n");
+}
+
+TEST_F(EndToEnd, TheLanguageSettingGivesANewPlayerTheirLanguage) {
+    const std::filesystem::path config = folder.path() / "gravewick.json";
+    save_test::WriteText(config, R"({"language":"fr"})");
+    const PlainRun refused =
+        RunGravewick("--config " + Quoted(config) + " --data-dir " + Quoted(dataDir),
+                     folder.path() / "refused.log");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find(config.string() + ": language: expected one of"),
+              std::string::npos)
+        << refused.output;
+
+    save_test::WriteText(config, R"({"language":"en"})");
+    const PlainRun run =
+        RunGravewick("--stage 0 --config " + Quoted(config) + " --data-dir " + Quoted(dataDir),
+                     folder.path() / "run.log");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::Runtime rt;
+    rt.scenes().CreateScene("Saves");
+    Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
+    EXPECT_EQ(PlayerManager::Instance().LanguageCode(), "en");
+}
+
 TEST_F(EndToEnd, AStageWithNoThrowsFailsWhenItsClockRunsOut) {
     const PlayRun run = Play(0, "stage_timeup.txt", 2130, dataDir);
     ASSERT_EQ(run.exitCode, 0);
@@ -139,13 +187,38 @@ TEST_F(EndToEnd, AThrowThatKillsTheSurvivorFailsTheStage) {
 
 }  // namespace
 
-TEST_F(EndToEnd, APlainStartContinuesAtTheFurthestStageUnlocked) {
-    const PlayRun fresh = Play(-1, "", 10, dataDir);
-    ASSERT_EQ(fresh.Events("stage_entered").size(), 1u);
-    EXPECT_EQ(fresh.Events("stage_entered")[0]["stage"], 0);
+TEST_F(EndToEnd, TheKeyboardAndTheWindowFocusPlayStageZero) {
+    const PlayRun run = Play(0, "stage0_keyboard.txt", 560, dataDir);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Events("tutorial_page").size(), 4u);
+    std::vector<std::string> states;
+    for (const auto& e : run.Events("game_state"))
+        states.push_back(e["state"]);
+    // Paused by the lost focus, resumed by Return on the pause panel, then cleared.
+    EXPECT_EQ(states, (std::vector<std::string>{"Pause", "Game", "Clear"}));
+    const auto focus = run.Events("focus");
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0]["frame"], 300);
+    EXPECT_FALSE(focus[0]["focused"].get<bool>());
+    ASSERT_EQ(run.Events("stage_cleared").size(), 1u);
+    // Return on the clear panel is its next-stage button.
+    const auto entered = run.Events("stage_entered");
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(entered[1]["stage"], 1);
+}
 
-    (void)Play(0, "stage0_clear.txt", 450, dataDir);
-    const PlayRun again = Play(-1, "", 10, dataDir);
-    ASSERT_EQ(again.Events("stage_entered").size(), 1u);
-    EXPECT_EQ(again.Events("stage_entered")[0]["stage"], 1);
+TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
+    const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
+    const std::filesystem::path log = folder.path() / "nodisplay.log";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                Quoted(binary) + " --frames 1 --data-dir " + Quoted(dataDir) +
+                                " >" + Quoted(log) + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = save_test::ReadText(log).value_or("");
+    EXPECT_NE(text.find("no display found"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "window.json"));
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,14 +99,19 @@ TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
 
     const std::string text = save_test::ReadText(script).value_or("");
     ASSERT_FALSE(text.empty()) << "no script written";
+    // The header names the clock and the seed the trials ran with; the replay needs both.
+    std::smatch replayWith;
+    ASSERT_TRUE(std::regex_search(text, replayWith, std::regex("--now (\\S+) --seed ([0-9]+)")))
+        << text;
     const fs::path trace = folder.path() / "replay.jsonl";
     // Past the last throw: its flight, the 2 s clear wait and some slack.
     const long frames = LastFrame(text) + 300;
-    const Ran played = RunBuilt("gravewick",
-                                "--headless --stage 0 --frames " + std::to_string(frames) +
-                                    " --input " + Quoted(script) + " --trace " + Quoted(trace) +
-                                    " --data-dir " + Quoted(folder.path() / "data"),
-                                folder.path());
+    const Ran played = RunBuilt(
+        "gravewick",
+        "--headless --stage 0 --frames " + std::to_string(frames) + " --now " +
+            replayWith[1].str() + " --seed " + replayWith[2].str() + " --input " + Quoted(script) +
+            " --trace " + Quoted(trace) + " --data-dir " + Quoted(folder.path() / "data"),
+        folder.path());
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(TraceEvents(trace, "projectile_thrown").size(), static_cast<size_t>(projectiles));
     const auto cleared = TraceEvents(trace, "stage_cleared");

@@ -92,28 +92,28 @@ TEST(BundleTool, PacksTheSameBytesTwiceAndTheArchivesReadBack) {
     const fs::path out = src.parent_path() / "out";
     const auto first = PackContent(src, out, TableRulesOnly());
     std::map<std::string, std::string> bytes;
-    for (const auto& e : fs::directory_iterator(out / "linux"))
+    for (const auto& e : fs::directory_iterator(out / "Linux"))
         bytes[e.path().filename().string()] = Bytes(e.path());
     const auto second = PackContent(src, out, TableRulesOnly());
     for (const auto& [name, data] : bytes)
-        EXPECT_EQ(Bytes(out / "linux" / name), data) << name << " changed between runs";
+        EXPECT_EQ(Bytes(out / "Linux" / name), data) << name << " changed between runs";
     EXPECT_EQ(first.ToText(), second.ToText());
 
     ASSERT_EQ(first.bundles.size(), 8u);
     EXPECT_EQ(first.bundles[0].name, "splash");
     for (const auto& b : first.bundles) {
-        const std::string archive = Bytes(out / "linux" / b.name);
+        const std::string archive = Bytes(out / "Linux" / b.name);
         EXPECT_EQ(b.version, engine::Sha256Hex(archive)) << b.name;
         EXPECT_EQ(b.size, static_cast<std::int64_t>(archive.size())) << b.name;
     }
-    EXPECT_EQ(engine::BundleManifest::Parse(Bytes(out / "linux/manifest.json")).ToText(),
+    EXPECT_EQ(engine::BundleManifest::Parse(Bytes(out / "Linux/manifest.json")).ToText(),
               first.ToText());
 
     // Pictures are rasterised, recipes synthesised, tables packed as written.
-    auto lobby = engine::ZipBundleSource::Open(out / "linux/lobby", "lobby");
+    auto lobby = engine::ZipBundleSource::Open(out / "Linux/lobby", "lobby");
     EXPECT_EQ(lobby->EntryNames(), std::vector<std::string>{"dot.png"});
     EXPECT_EQ(lobby->Read(engine::AssetRef::Parse("lobby:dot.png")).substr(1, 3), "PNG");
-    auto audio = engine::ZipBundleSource::Open(out / "linux/audio", "audio");
+    auto audio = engine::ZipBundleSource::Open(out / "Linux/audio", "audio");
     const std::string wav = audio->Read(engine::AssetRef::Parse("audio:click.wav"));
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.size(), 44u + 2u * 400u);  // 0.05 s at 8000 Hz, 16-bit mono
@@ -121,6 +121,36 @@ TEST(BundleTool, PacksTheSameBytesTwiceAndTheArchivesReadBack) {
         audio->Read(engine::AssetRef::Parse("audio:SoundDataContainer.json")),
         engine::AssetRef::Parse("audio:SoundDataContainer.json"));
     EXPECT_EQ(sounds.FindByKey("Ui_Click")->Audio.ToString(), "audio:click.wav");
+}
+
+TEST(BundleTool, ARepackMakesOnlyTheBundlesWhoseInputsChanged) {
+    const fs::path src = SmallContent("repack");
+    const fs::path out = src.parent_path() / "out";
+    int packed = -1;
+    const auto first = PackContent(src, out, TableRulesOnly(), &packed);
+    EXPECT_EQ(packed, 8);
+    // Nothing changed: no archive is written again.
+    const auto lobbyTime = fs::last_write_time(out / "Linux/lobby");
+    EXPECT_EQ(PackContent(src, out, TableRulesOnly(), &packed).ToText(), first.ToText());
+    EXPECT_EQ(packed, 0);
+    EXPECT_EQ(fs::last_write_time(out / "Linux/lobby"), lobbyTime);
+
+    Put(src / "bundles/lobby/dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0f0"/></svg>)");
+    const std::string audioBefore = Bytes(out / "Linux/audio");
+    const auto second = PackContent(src, out, TableRulesOnly(), &packed);
+    EXPECT_EQ(packed, 1);
+    EXPECT_NE(second.bundles[2].version, first.bundles[2].version);  // lobby
+    EXPECT_EQ(Bytes(out / "Linux/audio"), audioBefore);
+
+    // A repack from nothing gives the very same bytes: kept archives are no shortcut.
+    const fs::path fresh = src.parent_path() / "fresh";
+    EXPECT_EQ(PackContent(src, fresh, TableRulesOnly()).ToText(), second.ToText());
+    // An archive changed behind the tool's back is made again.
+    Put(out / "Linux/audio", "tampered");
+    PackContent(src, out, TableRulesOnly(), &packed);
+    EXPECT_EQ(packed, 1);
+    EXPECT_EQ(Bytes(out / "Linux/audio"), audioBefore);
 }
 
 TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
@@ -142,6 +172,9 @@ TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
          "no row \"language\""},
         {src / "builtin/fx/boom.json", R"({"name":"Boom","components":[{"sprite":"x"}]})",
          "builtin:fx/boom.json: $.components[0]: a component needs a \"type\""},
+        {fs::path(b) / "splash/title.json",
+         R"({"name":"Title","components":[{"type":"Image","sprite":"art/title.svg"}]})",
+         "splash:title.json: $.components[0].sprite: names the drawing \"art/title.svg\""},
         {fs::path(b) / "audio/click.sound.json", R"({"seconds":0.1,"voices":[{"wave":"bell"}]})",
          "unknown wave \"bell\""},
         {fs::path(b) / "stage/maps/0.json", R"({"CameraSize":5})", "\"Projectile\" is missing"},
@@ -172,6 +205,14 @@ TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
 
 TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
     const fs::path src = SmallContent("rules");
+    // A Korean particle the game cannot pick, and missions that the stage (one knife, no
+    // balloons) and a new player cannot meet.
+    Put(src / "builtin/Container/LocaleDataContainer.json",
+        R"json({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"},
+            {"LocaleKey":"language"},{"LocaleKey":"mission.character","Korean":"{0}(으)로 {0}(를)"}]})json");
+    Put(src / "bundles/stage/MissionDataContainer.json",
+        R"({"ListItem":[{"StageID":0,"MissionType_0":"BallonUsed","MssionValue_0":0,
+            "MissionType_1":"Character","MssionValue_1":3}]})");
     try {
         PackContent(src, src.parent_path() / "out");
         FAIL() << "content without the game's keys was packed";
@@ -183,7 +224,11 @@ TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
              {"the game asks for \"splash.click\"", "the game plays \"Throw\"",
               "the game shows \"Balloon_Explosion\"", "\"languageCode\": the cell for \"ko\"",
               "row 0 \"language\": no text for \"en\"", "CharacterDataContainer row 0 Name",
-              "row 2: key \"language\" repeats an earlier row"})
+              "row 2: key \"language\" repeats an earlier row",
+              "MissionDataContainer row 0 (stage 0, 0-0) mission 0 (BallonUsed 0): asks about "
+              "balloons, which the stage does not offer",
+              "mission 1 (Character 3): asks for Idol",
+              "\"mission.character\" (ko): \"(를)\" is no particle the game picks"})
             EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
     }
 }
@@ -205,7 +250,7 @@ TEST(BundleTool, TheGamesOwnContentPacks) {
     const fs::path out = Fresh("real");
     const auto manifest = PackContent(fs::path(GRAVEWICK_SOURCE_DIR) / "assets", out);
     ASSERT_EQ(manifest.bundles.size(), 8u);
-    auto costumes = engine::ZipBundleSource::Open(out / "linux/costuome", "costuome");
+    auto costumes = engine::ZipBundleSource::Open(out / "Linux/costuome", "costuome");
     const auto ref = engine::AssetRef::Parse("costuome:CharacterSkinDataContainer.json");
     const auto skins = ParseTable<CharacterSkinDataContainer>(costumes->Read(ref), ref);
     for (const auto& skin : skins.ListItem)

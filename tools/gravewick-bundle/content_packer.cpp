@@ -27,6 +27,7 @@
 #include "game/content/entity_data.h"
 #include "game/content/game_keys.h"
 #include "game/content/locale_data.h"
+#include "game/content/locale_format.h"
 #include "game/content/mail_icon_data.h"
 #include "game/content/mission_data.h"
 #include "game/content/scenario_data.h"
@@ -35,6 +36,7 @@
 #include "game/content/sound_data.h"
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
+#include "game/play/mission_rules.h"
 #include "game/stage/map_reader.h"
 #include "tools/gravewick-bundle/run_program.h"
 #include "tools/gravewick-bundle/template_check.h"
@@ -440,11 +442,38 @@ private:
                 }
             }
         }
+        for (const LocaleData& row : locale_->ListItem)
+            CheckParticles(row.LocaleKey, row.Korean);
         if (const LocaleData* row = locale_->FindByKey("languageCode"))
             for (const char* code : codes)
                 if (*row->TextFor(code) != code)
                     Problem(std::string("LocaleDataContainer \"languageCode\": the cell for \"") +
                             code + "\" must be \"" + code + "\"");
+    }
+
+    // A Korean particle written in both forms must be one the game picks; anything else
+    // would show its brackets to the player.
+    void CheckParticles(const std::string& key, const std::string& korean) {
+        std::string sample;
+        for (size_t i = 0; i < korean.size(); ++i) {
+            const size_t close = korean[i] == '{' ? korean.find('}', i) : std::string::npos;
+            if (close != std::string::npos &&
+                korean.find_first_not_of("0123456789", i + 1) == close && close > i + 1) {
+                sample += "낚시꾼";
+                i = close;
+            } else {
+                sample += korean[i];
+            }
+        }
+        const std::string shown = Gravewick::ChooseParticles(sample);
+        // "(" + one Hangul syllable (three bytes, lead 0xEA to 0xED) + ")".
+        for (size_t i = 0; i + 4 < shown.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(shown[i + 1]);
+            if (shown[i] == '(' && lead >= 0xEA && lead <= 0xED && shown[i + 4] == ')')
+                Problem("LocaleDataContainer \"" + key + "\" (ko): \"" + shown.substr(i, 5) +
+                        "\" is no particle the game picks (write (으)로, 을(를), 이(가), 은(는), "
+                        "과(와), (이)나 …)");
+        }
     }
 
     void NeedText(const std::string& key, const std::string& where) {
@@ -526,17 +555,51 @@ private:
                 CheckGrant(a.RewardType, a.RewardValue, where);
             }
         if (missions_)
-            for (size_t i = 0; i < missions_->ListItem.size(); ++i) {
-                const MissionData& m = missions_->ListItem[i];
-                const std::string where = "MissionDataContainer row " + std::to_string(i);
-                if (stages_ && !stages_->FindById(m.StageID))
-                    Problem(where + ": stage " + std::to_string(m.StageID) + " has no row");
-                for (auto [type, value] : {std::pair{m.MissionType_0, m.MssionValue_0},
-                                           std::pair{m.MissionType_1, m.MssionValue_1},
-                                           std::pair{m.MissionType_2, m.MssionValue_2}})
-                    if (type == MissionType::Character && (value < 0 || value >= kCharacterCount))
-                        Problem(where + ": no character " + std::to_string(value));
+            for (size_t i = 0; i < missions_->ListItem.size(); ++i)
+                CheckMissions(missions_->ListItem[i], i);
+    }
+
+    // A stage's missions ask only for what the stage makes possible: its projectiles, its
+    // clock, and characters a player can have by then.
+    void CheckMissions(const MissionData& m, size_t row) {
+        const StageData* stage = stages_ ? stages_->FindById(m.StageID) : nullptr;
+        std::string where = "MissionDataContainer row " + std::to_string(row) + " (stage " +
+                            std::to_string(m.StageID);
+        if (stage)
+            where +=
+                ", " + std::to_string(stage->MainStage) + "-" + std::to_string(stage->SubStage);
+        where += ")";
+        if (stages_ && !stage)
+            Problem(where + ": stage " + std::to_string(m.StageID) + " has no row");
+        MissionStage offer;
+        offer.stageId = m.StageID;
+        offer.characters = CharactersWithinReach(m.StageID, events_.get(), attendance_.get());
+        bool haveMap = false;
+        if (stage) {
+            try {
+                const MapData map = ParseMapData(stage->Map, "stage " + std::to_string(stage->ID));
+                offer.gameTime = map.GameTime;
+                offer.knives = map.Projectile ? map.Projectile->Knife : 0;
+                offer.balloons = map.Projectile ? map.Projectile->Balloon : 0;
+                haveMap = true;
+            } catch (const MapError&) {
+                // The map's own check reports it.
             }
+        }
+        const std::pair<MissionType, int> pairs[] = {{m.MissionType_0, m.MssionValue_0},
+                                                     {m.MissionType_1, m.MssionValue_1},
+                                                     {m.MissionType_2, m.MssionValue_2}};
+        for (size_t i = 0; i < std::size(pairs); ++i) {
+            const auto [type, value] = pairs[i];
+            // Without the stage's map only the character can be judged.
+            if (!haveMap && type != MissionType::Character)
+                continue;
+            const std::string problem = MissionProblem(type, value, offer);
+            if (!problem.empty())
+                Problem(where + " mission " + std::to_string(i) + " (" +
+                        std::string(engine::EnumToName(type)) + " " + std::to_string(value) +
+                        "): " + problem);
+        }
     }
 
     void CheckGrant(RewardType type, int value, const std::string& where) {
@@ -586,11 +649,31 @@ private:
             }
         } cleanup{work};
 
+        // A bundle whose inputs (its files, this tool, the rasteriser) are those of the last
+        // pack keeps its archive: the output would be the same bytes.
+        const fs::path stampPath = out_ / (".inputs-" + options_.platform + ".json");
+        nlohmann::json stamp = ReadStamp(stampPath);
+        nlohmann::json nextStamp = nlohmann::json::object();
+        const std::string tool = ToolIdentity();
+
         // Every picture and sound is made before the first archive is written, so a failure
         // leaves the output folder as it was.
-        std::vector<std::vector<engine::BundleEntry>> bundles;
-        for (const char* name : kBundleNames) {
-            std::vector<engine::BundleEntry>& entries = bundles.emplace_back();
+        std::vector<std::optional<std::vector<engine::BundleEntry>>> bundles;
+        std::vector<std::string> kept(std::size(kBundleNames));
+        for (size_t i = 0; i < std::size(kBundleNames); ++i) {
+            const char* name = kBundleNames[i];
+            const std::string inputs = InputsDigest(trees_.at(name), tool);
+            nextStamp[name] = {{"inputs", inputs}};
+            const auto& last = stamp.contains(name) ? stamp[name] : nlohmann::json();
+            if (last.is_object() && last.value("inputs", "") == inputs) {
+                auto bytes = engine::ReadFileBytes(folder / name);
+                if (bytes && engine::Sha256Hex(*bytes) == last.value("version", "")) {
+                    kept[i] = std::move(*bytes);
+                    bundles.emplace_back();
+                    continue;
+                }
+            }
+            std::vector<engine::BundleEntry>& entries = bundles.emplace_back().emplace();
             for (const SourceFile& f : trees_.at(name).files)
                 entries.push_back({f.entry, Produce(f, work)});
         }
@@ -599,18 +682,56 @@ private:
         for (size_t i = 0; i < bundles.size(); ++i) {
             const char* name = kBundleNames[i];
             const fs::path archive = folder / name;
-            engine::WriteBundleArchive(archive, std::move(bundles[i]));
-            auto bytes = engine::ReadFileBytes(archive);
-            if (!bytes)
-                throw PackError({archive.string() + ": cannot be read back"});
-            manifest.bundles.push_back(
-                {name, engine::Sha256Hex(*bytes), static_cast<std::int64_t>(bytes->size())});
+            std::string bytes = std::move(kept[i]);
+            if (bundles[i]) {
+                engine::WriteBundleArchive(archive, std::move(*bundles[i]));
+                auto written = engine::ReadFileBytes(archive);
+                if (!written)
+                    throw PackError({archive.string() + ": cannot be read back"});
+                bytes = std::move(*written);
+                ++packed_;
+            }
+            const std::string version = engine::Sha256Hex(bytes);
+            nextStamp[name]["version"] = version;
+            manifest.bundles.push_back({name, version, static_cast<std::int64_t>(bytes.size())});
         }
         const fs::path manifestPath = folder / engine::BundleManifest::kFileName;
         std::ofstream(manifestPath, std::ios::binary | std::ios::trunc)
             << manifest.ToText() << "\n";
+        // Last, so that an interrupted pack is redone rather than trusted.
+        std::ofstream(stampPath, std::ios::binary | std::ios::trunc) << nextStamp.dump(1) << "\n";
         return manifest;
     }
+
+    static nlohmann::json ReadStamp(const fs::path& path) {
+        const auto text = engine::ReadFileBytes(path);
+        nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        return j.is_object() ? j : nlohmann::json::object();
+    }
+
+    // This program's own bytes: a rebuilt tool may pack differently.
+    static std::string ToolIdentity() {
+        const auto self = engine::ReadFileBytes("/proc/self/exe");
+        return self ? engine::Sha256Hex(*self) : std::string("unknown");
+    }
+
+    std::string InputsDigest(const Tree& tree, const std::string& tool) const {
+        std::string all = tool + "\n" + options_.svgRasterizer + "\n";
+        for (const SourceFile& f : tree.files) {
+            const std::string bytes = engine::ReadFileBytes(f.file).value_or("");
+            all += f.entry + '\0' + std::to_string(static_cast<int>(f.kind)) + '\0' +
+                   std::to_string(bytes.size()) + '\0' + bytes;
+        }
+        return engine::Sha256Hex(all);
+    }
+
+public:
+    int packed() const {
+        return packed_;
+    }
+
+private:
+    int packed_ = 0;
 
     fs::path source_, out_;
     PackOptions options_;
@@ -642,5 +763,14 @@ PackError::PackError(std::vector<std::string> problems)
 
 engine::BundleManifest PackContent(const fs::path& source, const fs::path& out,
                                    const PackOptions& options) {
-    return Packer(source, out, options).Run();
+    return PackContent(source, out, options, nullptr);
+}
+
+engine::BundleManifest PackContent(const fs::path& source, const fs::path& out,
+                                   const PackOptions& options, int* packed) {
+    Packer packer(source, out, options);
+    engine::BundleManifest manifest = packer.Run();
+    if (packed)
+        *packed = packer.packed();
+    return manifest;
 }

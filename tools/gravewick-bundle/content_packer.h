@@ -12,7 +12,7 @@ inline constexpr const char* kBundleNames[] = {"splash",   "scenario",  "lobby",
                                                "costuome", "character", "game",  "stage"};
 
 struct PackOptions {
-    std::string platform = "linux";
+    std::string platform = "Linux";
     /// Also check that the content has every locale, sound and effect key the game's code asks
     /// for, and that rows refer to rows of other tables that exist.
     bool checkGameRules = true;
@@ -34,6 +34,14 @@ private:
 /// bundle under `out`/<platform>/ and writes the manifest there. SVG pictures become PNG,
 /// "*.sound.json" recipes become WAV, tables and templates are checked. Nothing is written
 /// when the content has a problem: PackError lists them all.
+///
+/// A bundle whose inputs are those of the last pack into `out` (its files, this tool's
+/// program, the rasteriser; digests in `out`/.inputs-<platform>.json) keeps its archive, which
+/// holds the very bytes a new pack would write. `packed`, when given, receives how many
+/// archives were written anew.
 engine::BundleManifest PackContent(const std::filesystem::path& source,
                                    const std::filesystem::path& out,
                                    const PackOptions& options = {});
+engine::BundleManifest PackContent(const std::filesystem::path& source,
+                                   const std::filesystem::path& out, const PackOptions& options,
+                                   int* packed);

@@ -16,7 +16,8 @@ void Usage(std::FILE* to) {
         "  Packs SRC/bundles/<name>/ into OUT/<platform>/<name> (zip archives) and writes\n"
         "  OUT/<platform>/manifest.json. SVG pictures are rasterised to PNG, *.sound.json\n"
         "  recipes are synthesised to WAV, tables and templates are checked first.\n"
-        "  --platform NAME   platform folder (default: linux)\n",
+        "  A bundle whose inputs did not change since the last pack into OUT keeps its archive.\n"
+        "  --platform NAME   platform folder (default: Linux)\n",
         to);
 }
 
@@ -47,12 +48,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const engine::BundleManifest manifest = PackContent(paths[0], paths[1], options);
+        int packed = 0;
+        const engine::BundleManifest manifest = PackContent(paths[0], paths[1], options, &packed);
         for (const auto& b : manifest.bundles)
             std::printf("%-10s %9lld bytes  %s\n", b.name.c_str(), static_cast<long long>(b.size),
                         b.version.c_str());
-        std::printf("wrote %zu bundles and %s/%s/%s\n", manifest.bundles.size(), paths[1].c_str(),
-                    options.platform.c_str(), engine::BundleManifest::kFileName);
+        std::printf("%zu bundles (%d packed anew, the others unchanged) and %s/%s/%s\n",
+                    manifest.bundles.size(), packed, paths[1].c_str(), options.platform.c_str(),
+                    engine::BundleManifest::kFileName);
         return 0;
     } catch (const PackError& e) {
         for (const auto& p : e.problems())

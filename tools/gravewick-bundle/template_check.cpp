@@ -36,6 +36,25 @@ struct Checker {
         return false;
     }
 
+    // Packed bundles hold a drawing x.svg as the picture x.png, so content names the picture;
+    // the unpacked folder answers for x.png with x.svg, so a wrong name only shows once packed.
+    void Pictures(const nlohmann::json& component, const std::string& path) {
+        if (origin.bundle == "builtin")
+            return;  // shipped as a folder, drawings and all
+        for (auto it = component.begin(); it != component.end(); ++it) {
+            const nlohmann::json& v = it.value();
+            if (v.is_string()) {
+                const std::string& text = v.get_ref<const std::string&>();
+                if (text.size() > 4 && text.ends_with(".svg"))
+                    Problem(path + "." + it.key(), "names the drawing \"" + text +
+                                                       "\"; a packed bundle holds it as \"" +
+                                                       text.substr(0, text.size() - 4) + ".png\"");
+            } else if (v.is_object()) {
+                Pictures(v, path + "." + it.key());
+            }
+        }
+    }
+
     void Entry(const nlohmann::json& e, const std::string& path) {
         if (!e.is_object()) {
             Problem(path, "expected an object entry");
@@ -81,6 +100,8 @@ struct Checker {
                         Problem(cp, "a component needs a \"type\"");
                     else if (c.contains("enabled") && !c["enabled"].is_boolean())
                         Problem(cp + ".enabled", "expected true or false");
+                    else
+                        Pictures(c, cp);
                 }
             } else if (key == "children") {
                 if (!v.is_array()) {

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: gravewick-contact-sheet BUNDLES OUT.png\n"
             "       gravewick-contact-sheet --scene BUNDLES OUT.json\n"
-            "  BUNDLES is a platform folder written by gravewick-bundle (build/bundles/linux).\n"
+            "  BUNDLES is a platform folder written by gravewick-bundle (build/bundles/Linux).\n"
             "  --scene writes the sheet as a scene document instead of drawing it.\n",
             stderr);
         return 2;

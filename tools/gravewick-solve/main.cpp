@@ -41,12 +41,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        // The content folder and save key as the program takes them from its settings.
+        // The content folder, save key and language as the program takes them from its settings.
         const Gravewick::Settings settings = Gravewick::Settings::Load(Gravewick::CommandLine{});
         TrialSetup setup;
         setup.runtime.contentDir = settings.contentDir.string();
         setup.runtime.saveKey = settings.saveKey;
-        setup.runtime.headless = true;
+        setup.runtime.language = settings.language;
         // Trials report what matters in their results; the game's own notes would drown it.
         engine::SetLogLevel(engine::LogLevel::Error);
         // Every trial opens the same content: its pictures are decoded once for them all.

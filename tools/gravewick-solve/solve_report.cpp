@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/gravewick-solve/stage_trial.h"
+
 namespace {
 
 double Round2(double v) {
@@ -81,9 +83,10 @@ std::string SolutionScript(const StageSolution& s) {
         "# gravewick-solve: " + StageName(s.stage) + " cleared with " +
         std::to_string(s.throws.size()) +
         " projectiles.\n"
-        "# Play it as a new player (an empty data folder), for example:\n"
+        "# Play it as a new player (an empty data folder) with the clock and the random numbers\n"
+        "# it was found with, for example:\n"
         "#   gravewick " +
-        how +
+        how + " --now " + kTrialNow + " --seed " + std::to_string(kTrialSeed) +
         " --input THIS_FILE --data-dir $(mktemp -d)\n"
         "# Taps at the centre turn the entry story's lines and the tutorial's pages; taps on\n"
         "# the knife and balloon buttons choose the projectile.\n";

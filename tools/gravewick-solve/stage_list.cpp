@@ -9,7 +9,6 @@
 
 std::vector<int> ShippedStageIds(const Gravewick::RuntimeSetup& setup) {
     Gravewick::RuntimeSetup quiet = setup;
-    quiet.headless = true;
     // Reading the tables writes no save file; the folder only has to be named.
     quiet.dataDir = (std::filesystem::temp_directory_path() / "gravewick-solve-tables").string();
     engine::Runtime rt;

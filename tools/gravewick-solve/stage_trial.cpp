@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/util/date_time.h"
 #include "game/content/model_manager.h"
 #include "game/play/character.h"
 #include "game/play/contexts/game_main_context.h"
@@ -44,6 +46,17 @@ constexpr float kMoved = 0.3f;  ///< world units an entity moves to count as dis
 // A point of the screenshot-style script (top-left origin) as the input takes it.
 engine::Vec2 FromScript(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(kScreenHeight - y)};
+}
+
+int64_t TrialNowTicks() {
+    static const int64_t ticks = [] {
+        const auto when = engine::DateTime::Parse(kTrialNow);
+        if (!when)
+            throw std::logic_error(std::string("the trials' start time \"") + kTrialNow +
+                                   "\" is not a date and time");
+        return when->UtcTicks();
+    }();
+    return ticks;
 }
 
 void EmptyFolder(const std::string& folder) {
@@ -338,10 +351,11 @@ TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& t
                      const TrialSetup& setup) {
     TrialResult result;
     EmptyFolder(setup.runtime.dataDir);
-    Gravewick::RuntimeSetup runtime = setup.runtime;
-    runtime.headless = true;
     engine::Runtime rt;
-    Gravewick::PrepareRuntime(rt, runtime);
+    Gravewick::PrepareRuntime(rt, setup.runtime);
+    // The clock and the random numbers as the program takes them from --now and --seed.
+    rt.clock().Pin(TrialNowTicks(), 0, /*followFrames=*/true);
+    rt.random().Seed(kTrialSeed);
     rt.scenes().CreateScene("Empty");
     std::string refused;
     Gravewick::StartStageJump({stage.stage, stage.mapPath},

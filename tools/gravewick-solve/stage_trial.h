@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "app/runtime_setup.h"
 #include "engine/core/vec2.h"
 #include "tools/gravewick-solve/throw_drag.h"
+
+/// Every trial starts its clock here and seeds its random numbers with this, so that a trial
+/// plays the same every time; a written script replays with `--now kTrialNow --seed kTrialSeed`.
+inline constexpr const char* kTrialNow = "2026-03-01T12:00:00Z";
+inline constexpr uint64_t kTrialSeed = 1;
 
 /// A stage to solve: a row of the stage table, or a stage map file (played as the program's
 /// --map plays it).
@@ -60,8 +66,9 @@ struct TrialResult {
     int missionCount() const;
 };
 
-/// Plays `stage` once in a fresh Runtime, as `gravewick --headless --stage ID` plays it for a
-/// new player: the entry story and the tutorial pages are tapped through, then `throws` are
-/// made one after the other, each as soon as the thrower may throw again (plus its wait).
+/// Plays `stage` once in a fresh Runtime, as `gravewick --headless --stage ID --now kTrialNow
+/// --seed kTrialSeed` plays it for a new player: the entry story and the tutorial pages are tapped
+/// through, then `throws` are made one after the other, each as soon as the thrower may throw again
+/// (plus its wait).
 TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& throws,
                      const TrialSetup& setup);

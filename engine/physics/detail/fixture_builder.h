@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/detail/records.h"
+#include "engine/physics/detail/shape_sink.h"
 
 namespace engine::physics_detail {
 

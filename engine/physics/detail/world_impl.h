@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class ConstantForce2D;
+class SurfaceEffector2D;
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();

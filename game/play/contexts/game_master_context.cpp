@@ -4,11 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/util/composite_format.h"
 #include "engine/util/format_error.h"
 #include "game/content/character_skin_data.h"
 #include "game/content/fade_manager.h"
 #include "game/content/language_code.h"
+#include "game/content/locale_format.h"
 #include "game/content/model_manager.h"
 #include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
@@ -36,7 +36,7 @@ std::string StageLabel(int mainStage, int subStage, const std::string& code) {
     if (format.empty())
         return plain;
     try {
-        return engine::Format(format, mainStage, subStage);
+        return FormatLocaleText(format, mainStage, subStage);
     } catch (const engine::FormatError& e) {
         engine::LogError(std::string("locale text ui.stage: ") + e.what());
         return plain;

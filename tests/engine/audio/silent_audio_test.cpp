@@ -78,6 +78,27 @@ TEST_F(SilentAudioTest, RecordsPlaysAndMutesOfBothChannels) {
     EXPECT_EQ(music.clip(), lobby);  // stopping keeps the clip set
 }
 
+TEST_F(SilentAudioTest, LosingTheFocusMutesTheOutputUntilItReturns) {
+    audio.music().Play(lobby);
+    rt.input().PushFocus(false);
+    rt.Frame(1.0 / 30);
+    rt.Frame(1.0 / 30);
+    EXPECT_TRUE(audio.outputMuted());
+    const std::vector<AudioEvent> first = {{"music", "play", "audio:lobby.wav", 0},
+                                           {"output", "mute", "", 1}};
+    EXPECT_EQ(silent->events(), first);
+    // A backend chosen meanwhile starts muted too.
+    auto next = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend* second = next.get();
+    audio.UseBackend(std::move(next));
+    rt.input().PushFocus(true);
+    rt.Frame(1.0 / 30);
+    ASSERT_GE(second->events().size(), 2u);
+    EXPECT_EQ(second->events().front(), (AudioEvent{"output", "mute", "", 1}));
+    EXPECT_EQ(second->events().back(), (AudioEvent{"output", "mute", "", 0}));
+    EXPECT_FALSE(audio.music().mute());  // the channel's own mute is the player's, untouched
+}
+
 TEST_F(SilentAudioTest, MusicClipChangesAndMissingClips) {
     MusicChannel& music = audio.music();
     music.Play(lobby);

@@ -58,9 +58,47 @@ TEST(InputScript, CommandsBecomeTimedEventsWithTheOriginFlippedToTheBottom) {
     EXPECT_TRUE(in.GetKeyDown(Key::Escape));
 }
 
+TEST(Input, LosingTheFocusShowsOnceAndCancelsAHeldPress) {
+    Input in;
+    EXPECT_TRUE(in.hasFocus());
+    in.PushPointer(PointerAction::Down, {5, 5});
+    in.BeginFrame();
+    in.PushFocus(false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.focusLostThisFrame());
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+    in.BeginFrame();
+    EXPECT_FALSE(in.focusLostThisFrame());
+    EXPECT_FALSE(in.hasFocus());
+    EXPECT_EQ(in.touchCount(), 0);
+    // Lost and back within one frame: nothing to report.
+    in.PushFocus(true);
+    in.PushFocus(false);
+    in.PushFocus(true);
+    in.BeginFrame();
+    EXPECT_TRUE(in.focusGainedThisFrame());
+    in.PushFocus(false);
+    in.PushFocus(true);
+    in.BeginFrame();
+    EXPECT_FALSE(in.focusLostThisFrame() || in.focusGainedThisFrame());
+}
+
+TEST(InputScript, FocusCommandsReachTheInput) {
+    auto s = InputScript::Parse("2 focus out\n4 focus in\n", "t.txt");
+    Input in;
+    std::vector<bool> focus;
+    for (int frame = 1; frame <= 5; ++frame) {
+        s.Feed(frame, in);
+        in.BeginFrame();
+        focus.push_back(in.hasFocus());
+    }
+    EXPECT_EQ(focus, (std::vector<bool>{true, false, false, true, true}));
+}
+
 TEST(InputScript, BadLinesNameTheFileAndLine) {
-    const char* bad[] = {"x down 1 2", "3 jump 1 2", "3 down 1",
-                         "0 tap 1 2",  "3 key f1",   "3 tap 1 2 3"};
+    const char* bad[] = {"x down 1 2", "3 jump 1 2",  "3 down 1",   "0 tap 1 2",
+                         "3 key f1",   "3 tap 1 2 3", "3 focus up", "3 focus"};
     for (const char* line : bad) {
         try {
             InputScript::Parse(std::string("# ok\n") + line, "play.txt");

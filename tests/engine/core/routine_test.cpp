@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/template.h"
 
 using namespace engine;
 
@@ -117,6 +118,7 @@ TEST_F(RoutineTest, AFailingRoutineIsReportedAndStopsWithoutTakingTheFrameDown) 
 // The fixed step is 0.02 s; 1/30 s frames owe 1, 2, 2, 1, 2, 2, … steps.
 class StepCounter : public Component {
 public:
+    ENGINE_COMPONENT(StepCounter)
     void FixedUpdate() override { ++steps; }
     int steps = 0;
 };
@@ -151,6 +153,89 @@ TEST(Clock, PinnedClockGivesUniversalAndLocalTimeAndAdvances) {
     EXPECT_EQ(c.UtcTicks(),
               Clock::TicksFromDate(2026, 12, 23, 23, 40) + Clock::kTicksPerSecond / 2);
     EXPECT_EQ(Clock::TicksFromDate(1, 1, 1), 0);
+}
+
+TEST(TimeTicks, ThousandsOfFramesAddUpExactlyAndWaitsEndOnTheirFrame) {
+    Runtime rt;
+    auto& host = rt.scenes().activeScene().CreateObject("H").AddComponent<Host>();
+    std::vector<std::string> log;
+    host.StartRoutine(WaitThenLog(log, 5.0, false));
+    int64_t endedAt = 0;
+    for (int i = 0; i < 9000 && !endedAt; ++i) {
+        rt.Frame(kFrame);
+        if (log.size() == 2)
+            endedAt = rt.time().frameCount;
+    }
+    EXPECT_EQ(endedAt, 150);
+    EXPECT_EQ(Time::time(), 5.0);
+    for (int i = 150; i < 9000; ++i)
+        rt.Frame(kFrame);
+    EXPECT_EQ(Time::time(), 300.0);
+    EXPECT_EQ(rt.time().fixedTimeTicks, rt.time().timeTicks);  // 15,000 steps of 0.02 s
+    EXPECT_EQ(rt.time().fixedTime, 300.0);
+}
+
+TEST(FreshScene, PhysicsPhaseTimeScaleAndRandomSequenceStartOverOnASingleLoad) {
+    Runtime rt;
+    rt.random().Seed(42);
+    auto scene = Template::Parse("test:s.json", R"({"name":"S","objects":[
+        {"name":"C","components":[{"type":"StepCounter"}]}]})");
+    rt.registry().Register<StepCounter>("StepCounter");
+    struct Play {
+        std::vector<int> steps;
+        uint64_t draw = 0;
+    };
+    auto play = [&] {
+        rt.scenes().LoadScene(*scene);
+        Play p;
+        p.draw = rt.random().NextU64();
+        auto* counter = rt.scenes().activeScene().root(0).GetComponent<StepCounter>();
+        for (int i = 0; i < 3; ++i) {
+            const int before = counter->steps;
+            rt.Frame(kFrame);
+            p.steps.push_back(counter->steps - before);
+        }
+        return p;
+    };
+    const Play first = play();
+    rt.Frame(kFrame);  // leaves the step accumulator part-way
+    Time::SetTimeScale(0.5);
+    rt.random().NextU64();
+    const Play second = play();
+    EXPECT_EQ(second.steps, first.steps);
+    EXPECT_EQ(second.draw, first.draw);
+    EXPECT_EQ(Time::timeScale(), 1.0);
+}
+
+TEST(RunRandom, TheSameSeedGivesTheSameNumbersAndEachSceneItsOwnSequence) {
+    RunRandom a(7), b(7), c(8);
+    const uint64_t a1 = a.NextU64();
+    EXPECT_EQ(a1, b.NextU64());
+    EXPECT_NE(a1, c.NextU64());
+    a.Restart("Game");
+    const uint64_t game = a.NextU64();
+    a.Restart("Lobby");
+    EXPECT_NE(a.NextU64(), game);
+    a.Restart("Game");
+    EXPECT_EQ(a.NextU64(), game);
+    EXPECT_EQ(a.seed(), 7u);
+    for (int i = 0; i < 1000; ++i) {
+        const double u = a.Next01();
+        ASSERT_TRUE(u >= 0 && u < 1) << u;
+    }
+}
+
+TEST(Clock, APinnedClockThatFollowsFramesAdvancesExactlyWithThem) {
+    Runtime rt;
+    const int64_t start = Clock::TicksFromDate(2026, 3, 1, 12);
+    rt.clock().Pin(start, 0, /*followFrames=*/true);
+    for (int i = 0; i < 30 * 60; ++i)
+        rt.Frame(kFrame);
+    EXPECT_EQ(rt.clock().UtcTicks(), Clock::TicksFromDate(2026, 3, 1, 12, 1));
+    Clock still;
+    still.Pin(start, 0);
+    still.FrameAdvance(kTimeTicksPerSecond);
+    EXPECT_EQ(still.UtcTicks(), start);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/render_device.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
@@ -67,10 +68,90 @@ TEST_F(WindowTest, OtherAspectsGetBarsAroundTheWholePicture) {
     EXPECT_NEAR(p.y, 90 - (30 - 21.875) * 1.6, 1);
 }
 
-TEST_F(WindowTest, ClosingTheWindowEndsThePump) {
-    w.gfx().window()->QueueClose();
+TEST_F(WindowTest, ClosingTheWindowOrCtrlQEndsThePump) {
+    Window& win = *w.gfx().window();
     Input input;
-    EXPECT_FALSE(w.gfx().window()->PumpEvents(input));
+    EXPECT_TRUE(win.PumpEvents(input));
+    win.QueueKey("ctrl+q");
+    EXPECT_FALSE(win.PumpEvents(input));
+    EXPECT_TRUE(win.PumpEvents(input));
+    win.QueueClose();
+    EXPECT_FALSE(win.PumpEvents(input));
+}
+
+TEST_F(WindowTest, F11SwitchesFullscreenAndTheWindowedSizeIsKept) {
+    Window& win = *w.gfx().window();
+    Input input;
+    win.SetSize(320, 200);
+    win.PumpEvents(input);
+    ASSERT_FALSE(win.fullscreen());
+    win.QueueKey("f11");
+    win.PumpEvents(input);
+    EXPECT_TRUE(win.fullscreen());
+    EXPECT_EQ(win.windowedWidth(), 320);
+    EXPECT_EQ(win.windowedHeight(), 200);
+    // Fullscreen still letterboxes the logical 16:9 picture into the desktop's size.
+    const Letterbox& b = win.letterbox();
+    EXPECT_NEAR(static_cast<float>(b.width) / static_cast<float>(b.height), 16.f / 9.f, 0.02f);
+    win.QueueKey("f11");
+    win.PumpEvents(input);
+    EXPECT_FALSE(win.fullscreen());
+}
+
+TEST_F(WindowTest, FocusChangesReachTheInputAndCancelAHeldPress) {
+    Window& win = *w.gfx().window();
+    Input input;
+    win.QueuePointer(PointerAction::Down, 80, 45);
+    win.PumpEvents(input);
+    input.BeginFrame();
+    ASSERT_TRUE(input.pointerHeld());
+    win.QueueFocus(false);
+    win.PumpEvents(input);
+    input.BeginFrame();
+    EXPECT_TRUE(input.focusLostThisFrame());
+    EXPECT_FALSE(input.hasFocus());
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    win.QueueFocus(true);
+    win.PumpEvents(input);
+    input.BeginFrame();
+    EXPECT_TRUE(input.focusGainedThisFrame());
+    input.BeginFrame();
+    EXPECT_FALSE(input.focusGainedThisFrame());
+    EXPECT_TRUE(input.hasFocus());
+}
+
+TEST_F(WindowTest, APressInABarTouchesNothing) {
+    Window& win = *w.gfx().window();
+    Input input;
+    win.SetSize(100, 100);
+    win.PumpEvents(input);
+    win.QueuePointer(PointerAction::Down, 50, 5);  // the bar above the picture
+    win.PumpEvents(input);
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST(Letterbox, FitsTheLogicalAspectAndMapsBothWays) {
+    struct Case {
+        int ow, oh;
+        int x, y, width, height;
+    };
+    for (const Case& c : {Case{1920, 1080, 0, 0, 1920, 1080}, Case{2560, 1080, 320, 0, 1920, 1080},
+                          Case{1000, 1000, 0, 218, 1000, 563}, Case{960, 540, 0, 0, 960, 540}}) {
+        const Letterbox b = Letterbox::Fit(c.ow, c.oh, 1920, 1080);
+        EXPECT_EQ(b.x, c.x) << c.ow << "x" << c.oh;
+        EXPECT_EQ(b.y, c.y) << c.ow << "x" << c.oh;
+        EXPECT_EQ(b.width, c.width) << c.ow << "x" << c.oh;
+        EXPECT_EQ(b.height, c.height) << c.ow << "x" << c.oh;
+    }
+    const Letterbox wide = Letterbox::Fit(2560, 1080, 1920, 1080);
+    // The picture's top-left corner is the logical top-left (y up from the bottom).
+    EXPECT_EQ(wide.ToLogical(320, 0), Vec2(0, 1080));
+    EXPECT_EQ(wide.ToLogical(320 + 960, 540), Vec2(960, 540));
+    EXPECT_FALSE(wide.Contains(100, 500));
+    EXPECT_EQ(wide.ToLogical(100, 500).x, 0);  // a point in a bar clamps to the edge
+    EXPECT_TRUE(wide.Contains(1300, 500));
 }
 
 }  // namespace

@@ -204,4 +204,38 @@ TEST_F(UiTest, DraggingAScrollViewMovesItAndDoesNotClickItsButtons) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, ReturnPressesTheTopmostDefaultButtonATapCouldReach) {
+    GameObject& panel = Build(R"({"name":"Panel","components":[{"type":"Canvas"}],"children":[
+      {"name":"Leave","rect":{"pos":[-300,0],"size":[200,100]},
+       "components":[{"type":"Image"},{"type":"Button"}]},
+      {"name":"Resume","rect":{"pos":[300,0],"size":[200,100]},
+       "components":[{"type":"Image"},{"type":"Button","default":true}]}]})");
+    std::vector<std::string> clicked;
+    auto& ui = rt.Get<UiSystem>();
+    auto c =
+        ui.anyButtonClicked.Connect([&](Button& b) { clicked.push_back(b.gameObject().name()); });
+    auto pressReturn = [&] {
+        rt.input().PushKey(Key::Return);
+        Frame();
+    };
+    pressReturn();
+    EXPECT_EQ(clicked, std::vector<std::string>{"Resume"});
+
+    // A popup's backdrop covers the panel: Return reaches the popup's default, or nothing.
+    GameObject& popup = Build(R"({"name":"Popup","components":[{"type":"Canvas","sortingOrder":10},
+        {"type":"Image"}],"children":[
+      {"name":"Confirm","rect":{"size":[200,100]},
+       "components":[{"type":"Image"},{"type":"Button","default":true,"interactable":false}]}]})");
+    pressReturn();
+    EXPECT_EQ(clicked.size(), 1u);  // the confirm is not interactable, the panel is covered
+    popup.FindByPath("Confirm")->GetComponent<Button>()->SetInteractable(true);
+    pressReturn();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Confirm"}));
+    Destroy(popup);
+    Frame();
+    panel.FindByPath("Resume")->SetActive(false);
+    pressReturn();
+    EXPECT_EQ(clicked.size(), 2u);  // a hidden default is no default
+}
+
 }  // namespace

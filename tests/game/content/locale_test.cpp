@@ -15,12 +15,13 @@ LocaleDataContainer Locale() {
          "Japanese":"画面をタッチしてね","Chinese":"请触摸屏幕","French":"Touchez l'écran"},
         {"LocaleKey":"splash.click","English":"second row"},
         {"LocaleKey":"half","English":"only English"},
-        {"LocaleKey":"mission.character","English":"Clear as {0}"},
+        {"LocaleKey":"mission.character","Korean":"{0}(으)로 클리어하기","English":"Clear as {0}"},
         {"LocaleKey":"mission.timeAttack","English":"Clear with {0} seconds left"},
         {"LocaleKey":"mission.gameClear","English":"Clear the stage {0}"},
         {"LocaleKey":"mission.ballonUsed","English":"At most {0} balloons"},
         {"LocaleKey":"mission.knifeUsed","English":"At most {0} knives"},
-        {"LocaleKey":"character.nurse","English":"Nurse Mina"}]})",
+        {"LocaleKey":"character.angler","Korean":"낚시꾼"},
+        {"LocaleKey":"character.nurse","Korean":"간호사","English":"Nurse Mina"}]})",
                                            engine::AssetRef::Parse("builtin:L.json"));
 }
 
@@ -73,6 +74,11 @@ TEST(MissionText, FormatsTheLocaleTextByKind) {
     EXPECT_EQ(text(MissionType::KnifeUsed, 2), "At most 2 knives");
     EXPECT_EQ(text(static_cast<MissionType>(9), 2), "");
     EXPECT_EQ(MissionData::MissionText(MissionType::TimeAttack, 30, locale, &characters, "ko"), "");
+    // The Korean particle follows the name: 낚시꾼으로, 간호사로.
+    EXPECT_EQ(MissionData::MissionText(MissionType::Character, 0, locale, &characters, "ko"),
+              "낚시꾼으로 클리어하기");
+    EXPECT_EQ(MissionData::MissionText(MissionType::Character, 2, locale, &characters, "ko"),
+              "간호사로 클리어하기");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/binding/locale_provider.h"
+#include "game/content/bundle_manager.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct Fixture {
         rt.scenes().CreateScene("Loading");
         model = &ModelManager::Instance();
         model->SetBuiltinSource(std::make_shared<engine::FolderAssetSource>(kMini));
-        model->SetBundleLibrary(bundles);
+        BundleManager::Instance().SetBundleLibrary(bundles);
     }
     // Runs frames, completing each open request one frame after it was made.
     void RunFrames(int n) {
@@ -147,7 +148,8 @@ TEST(ModelManager, LoadsTheGamesOwnContent) {
     rt.scenes().CreateScene("Loading");
     ModelManager& model = ModelManager::Instance();
     model.SetBuiltinSource(std::make_shared<engine::FolderAssetSource>(assets));
-    model.SetBundleLibrary(std::make_shared<engine::FolderBundleLibrary>(assets));
+    BundleManager::Instance().SetBundleLibrary(
+        std::make_shared<engine::FolderBundleLibrary>(assets));
     bool done = false;
     model.LoadAll([&] { done = true; });
     for (int i = 0; i < 10 && !done; ++i)
@@ -166,10 +168,10 @@ TEST(ModelManager, LoadsTheGamesOwnContent) {
     EXPECT_EQ(locale.GetLocaleText("language", "ko"), "한국어");
     EXPECT_EQ(locale.GetLocaleText("languageCode", "jp"), "jp");
 
-    // The mission texts of the first stage in the player's language (a new player's "ko").
+    // The mission texts of stage 1-2 in the player's language (a new player's "ko").
     const MissionData* missions = model.MissionDataContainer()->FindByStage(1);
     ASSERT_NE(missions, nullptr);
-    EXPECT_EQ(missions->GetMission(2), "낚시꾼(으)로 클리어하기");
+    EXPECT_EQ(missions->GetMission(2), "낚시꾼으로 클리어하기");
     EXPECT_EQ(missions->GetMission(3), "");
     EXPECT_EQ(missions->GetMission(-1), "");
     EXPECT_EQ(MissionData::MissionText(MissionType::TimeAttack, 30, locale,

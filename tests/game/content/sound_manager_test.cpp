@@ -52,8 +52,11 @@ TEST_F(SoundManagerTest, MusicRestartsByKeyAndRemembersItsTrackWhenStopped) {
     EXPECT_FALSE(audio().music().isPlaying());
     EXPECT_EQ(SoundManager::GetBackground(), "Lobby");
 
+    SoundManager::PlayBackground("Game");
     SoundManager::PlayBackground("No_Such_Track");
     EXPECT_FALSE(audio().music().isPlaying());
+    EXPECT_EQ(audio().music().clip(), nullptr);
+    EXPECT_EQ(SoundManager::GetBackground(), "");  // not the "Game" track that played before
 }
 
 TEST_F(SoundManagerTest, MuteSwitchesTakeTheOptionsMeaningAndMutedEffectsStillPlay) {

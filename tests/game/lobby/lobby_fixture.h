@@ -62,7 +62,7 @@ protected:
             {{}, "popup.review_0", "리뷰?", "Review us?", "", ""},
             {{}, "popup.review_1.yes", "좋아요", "Sure", "", ""},
             {{}, "popup.review_1.no", "나중에", "Later", "", ""},
-            {{}, "two.values", "{0}/{1}", "{0} of {1}", "", ""},
+            {{}, "two.values", "{0}(이)나 {1}(으)로", "{0} of {1}", "", ""},
             {{}, "popup.fishLack", "두 번째 줄", "second row", "", ""},
         };
         ModelManager::Instance().SetLocaleDataContainer(locale);

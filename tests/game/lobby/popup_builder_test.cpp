@@ -63,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                           .SetPopup("TestWindow");
                   },
                   "Review us?", "Sure", "Later", PopupSummitType::Type_1, "TestWindow"},
-        BuildCase{"message values in order, of any kind", "ko",
+        BuildCase{"message values in order, of any kind, with the particles they take", "ko",
                   [] {
                       return PopupContext::Builder("two.values")
                           .AddContentsValues(3)
                           .AddContentsValues(std::string("열"));
                   },
-                  "3/열", "확인", ""},
+                  "3이나 열로", "확인", ""},
         BuildCase{"a text that takes more values than given is shown as it stands", "en",
                   [] { return PopupContext::Builder("two.values").AddContentsValues(1); },
                   "{0} of {1}", "OK", ""},

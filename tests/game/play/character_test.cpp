@@ -163,23 +163,37 @@ TEST_F(CharacterTest, TheThrowAnimationsEventReleasesAKnifeAndCountsItUntilNoneI
 }
 
 TEST_F(CharacterTest, ABalloonBallFliesFromTheSameReleaseAndNoneWhenNoBalloonIsLeft) {
-    GameManager& game = EnterPlaying(5);  // two knives, one balloon
+    GameManager& game = EnterPlaying(5);  // two knives, two balloons
     Character& c = Thrower(game);
     auto& screen = Screen(game);
+    auto balloonsThrown = [this] {
+        int n = 0;
+        for (const auto& e : Trace("projectile_thrown"))
+            n += e["type"] == "Balloon" ? 1 : 0;
+        return n;
+    };
     screen.OnBalloon();
     ASSERT_TRUE(c.handItem->sprite());
     Drag(Pixel(900, 500), Pixel(600, 640));
     Frames(5);
     EXPECT_EQ(rt.scenes().FindObjectsOfType<BalloonBall>().size(), 1u);
-    EXPECT_EQ(screen.Balloon.Get(), 0);
+    EXPECT_EQ(balloonsThrown(), 1);
+    EXPECT_EQ(screen.Balloon.Get(), 1);
     EXPECT_EQ(screen.Knife.Get(), 2);
-    EXPECT_FALSE(c.handItem->sprite());
+    EXPECT_TRUE(c.handItem->sprite());
 
     Drag(Pixel(900, 500), Pixel(600, 640));
     Frames(5);
-    EXPECT_EQ(Played("Throw"), 2);
-    EXPECT_EQ(rt.scenes().FindObjectsOfType<BalloonBall>().size(), 1u);
+    EXPECT_EQ(balloonsThrown(), 2);
     EXPECT_EQ(screen.Balloon.Get(), 0);
+    EXPECT_FALSE(c.handItem->sprite()) << "the hand shows no ball once the last is thrown";
+
+    Drag(Pixel(900, 500), Pixel(600, 640));
+    Frames(5);
+    EXPECT_EQ(Played("Throw"), 3);
+    EXPECT_EQ(balloonsThrown(), 2);
+    EXPECT_EQ(screen.Balloon.Get(), 0);
+    EXPECT_EQ(screen.Knife.Get(), 2);
 }
 
 TEST_F(CharacterTest, WearsTheCostumeAndTurnsItsHeadPictures) {

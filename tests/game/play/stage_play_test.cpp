@@ -1,6 +1,7 @@
 // A real stage of the stage table played headless from entry to clear with scripted drags,
 // judged from the trace and the save files, as the program plays it.
 #include <string>
+#include <vector>
 
 #include "engine/core/input_script.h"
 #include "stage_play_fixture.h"
@@ -56,4 +57,33 @@ TEST_F(StagePlayScriptTest, AStageLeftAloneFailsWhenItsTimeRunsOut) {
     EXPECT_EQ(states[0]["state"], "Fail");
     EXPECT_EQ(PlayerManager::Instance().Stage(), 0);
     EXPECT_EQ(PlayerManager::Instance().GetStars(1), 0);
+}
+
+// The same stage, input, date and seed, played in fresh scenes of one Runtime after other
+// plays, leave the same trace byte for byte: nothing of an earlier play steers a later one.
+TEST_F(StagePlayScriptTest, StageOnePlaysTheSameInEveryFreshSceneOfOneRuntime) {
+    const auto script = engine::InputScript::Parse(kClearStageOne, "stage 1 script");
+    rt.random().Seed(3);
+    std::vector<std::string> traces;
+    for (int play = 0; play < 3; ++play) {
+        // Something else before, as a player would: the play must not notice.
+        Enter(2);
+        engine::Time::SetTimeScale(0.5);
+        Frames(7 + play);
+        rt.clock().Pin(save_test::T0().Ticks(), 0, /*followFrames=*/true);
+        PlayerManager::Instance().WriteNewPlayer();
+        const auto path = folder.path() / ("play-" + std::to_string(play) + ".jsonl");
+        rt.trace().Open(path.string());
+        GameManager& game = Enter(1);
+        for (int frame = 1; frame <= 300; ++frame) {
+            script.Feed(frame, rt.input());
+            rt.Frame(stage_play_test::kFrame);
+        }
+        EXPECT_EQ(game.gameState(), GameManager::GameState::Clear) << "play " << play;
+        rt.trace().Close();
+        traces.push_back(save_test::ReadText(path).value_or(""));
+    }
+    ASSERT_NE(traces[0].find("stage_cleared"), std::string::npos);
+    EXPECT_EQ(traces[1], traces[0]);
+    EXPECT_EQ(traces[2], traces[0]);
 }

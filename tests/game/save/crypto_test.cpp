@@ -68,6 +68,9 @@ TEST(Crypto, DecipheringMalformedTextFails) {
         "QUJD",                     // 3 bytes: not a whole block
         "AAAAAAAAAAA=",             // 8 bytes of which the padding is wrong
         crypto.Encrypt("x") + "A",  // a character too many
+        // Whole blocks and good padding, but not text: what a wrong key gives when the
+        // padding happens to pass.
+        crypto.Encrypt("{\"Fish\":\xFF\xFE}"),
     };
     for (const std::string& text : cases) {
         EXPECT_FALSE(crypto.Decrypt(text)) << text;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/save/attendance_save_data.h"
@@ -144,6 +146,11 @@ TEST_F(JsonFileStreamTest, SameRecordTwiceGivesTheSameBase64OnlyText) {
 }
 
 TEST_F(JsonFileStreamTest, MissingOrUndecipherableFileReadsAsTheDefaultAndIsRewritten) {
+    const std::string good = Crypto(save_test::kKey).Encrypt(engine::ToJsonText(SamplePlayer()));
+    std::string noise;
+    for (int i = 0; i < 216; ++i) {
+        noise.push_back(static_cast<char>((i * 151 + 7) % 256));
+    }
     struct Case {
         const char* what;
         std::optional<std::string> content;  // none: no file
@@ -154,16 +161,42 @@ TEST_F(JsonFileStreamTest, MissingOrUndecipherableFileReadsAsTheDefaultAndIsRewr
         {"not Base64", "this is { not base64 }"},
         {"Base64 of a partial block", "QUJD"},
         {"wrong padding", "AAAAAAAAAAA="},
+        {"truncated mid-text", good.substr(0, good.size() / 2 + 1)},
+        {"truncated at a block", good.substr(0, 32)},
+        {"random bytes", noise},
+        {"another key's file", Crypto("0th3rK3y").Encrypt(engine::ToJsonText(SamplePlayer()))},
     };
     const auto stream = Stream<PlayerSaveData>("Player");
+    std::filesystem::path aside = stream.path();
+    aside += ".unreadable";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(stream.path());
+        std::filesystem::remove(aside);
         if (c.content) {
             save_test::WriteText(stream.path(), *c.content);
         }
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(stream.ReadJson(), PlayerSaveData{});
+        const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(Deciphered(stream.path()), engine::ToJsonText(PlayerSaveData{}));
+        // What could not be read is kept beside it, and the log says which record it was.
+        EXPECT_EQ(save_test::ReadText(aside), c.content);
+        if (c.content) {
+            EXPECT_THAT(log, ::testing::HasSubstr("\"Player\""));
+            EXPECT_THAT(log, ::testing::HasSubstr(aside.string()));
+        }
+    }
+}
+
+TEST_F(JsonFileStreamTest, TheNewestUnreadableFileIsKept) {
+    const auto stream = Stream<OptionSaveData>("Option");
+    std::filesystem::path aside = stream.path();
+    aside += ".unreadable";
+    for (const std::string content : {"first damage", "second damage"}) {
+        save_test::WriteText(stream.path(), content);
+        EXPECT_EQ(stream.ReadJson(), OptionSaveData{});
+        EXPECT_EQ(save_test::ReadText(aside), content);
     }
 }
 
@@ -226,6 +259,48 @@ TEST_F(JsonFileStreamTest, FailedWriteRaisesNamingTheRecord) {
     }
     // Reading cannot replace the lost file either, so it raises instead of returning defaults.
     EXPECT_THROW((void)stream.ReadJson(), SaveError);
+}
+
+TEST_F(JsonFileStreamTest, AFolderUnderAFileIsNamedInOnePlainLine) {
+    CheckSaveFolderWritable(folder_.path() / "new" / "data");  // made when missing
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / "new" / "data"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path() / "new" / "data")) << "no probe left";
+
+    save_test::WriteText(folder_.path() / "blocker", "x");
+    const std::filesystem::path underFile = folder_.path() / "blocker" / "data";
+    try {
+        CheckSaveFolderWritable(underFile);
+        ADD_FAILURE() << "no error";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write save files in " + underFile.string() + ": not a directory");
+    }
+}
+
+TEST_F(JsonFileStreamTest, AFolderWithoutWritePermissionIsNamedInOnePlainLine) {
+    const std::filesystem::path locked = folder_.path() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Permissions do not stop the superuser, so the check runs in a child that gives up
+    // root for an ordinary user first.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) {
+                std::fputs("cannot give up root", stderr);
+                std::_Exit(4);
+            }
+            try {
+                CheckSaveFolderWritable(locked);
+            } catch (const SaveError& e) {
+                std::fputs(e.what(), stderr);
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3),
+        "^cannot write save files in " + locked.string() + ": permission denied$");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(JsonFileStreamTest, CreatesTheDataFolderOnFirstWrite) {

@@ -357,6 +357,22 @@ TEST_F(PlayerManagerTest, LostFilesReadAsAbsentListsThatOperationsTreatAsEmpty) 
     EXPECT_EQ(pm_.LanguageCode(), "");
 }
 
+TEST(PlayerManagerSetUp, ANewPlayerTakesTheConfiguredLanguageAndAPlayerKeepsTheirs) {
+    save_test::TempFolder folder;
+    engine::Runtime runtime;
+    runtime.scenes().CreateScene("Test");
+    runtime.clock().Pin(save_test::T0().Ticks(), 0);
+    EXPECT_THROW(ConfigureSaves(runtime, save_test::kKey, folder.path(), "fr"),
+                 std::invalid_argument);
+    ConfigureSaves(runtime, save_test::kKey, folder.path(), "en");
+    PlayerManager& pm = PlayerManager::Instance();
+    pm.PrepareSaveFiles();
+    EXPECT_EQ(pm.LanguageCode(), "en");
+    pm.SetLanguageCode("zh");
+    pm.PrepareSaveFiles();
+    EXPECT_EQ(pm.LanguageCode(), "zh") << "a complete save set keeps the player's choice";
+}
+
 TEST(PlayerManagerSetUp, RefusesToRunWithoutSaveConfiguration) {
     engine::Runtime runtime;
     runtime.scenes().CreateScene("Test");

@@ -1,10 +1,12 @@
 #pragma once
 
+// Private to engine/physics: how a collider hands its geometry to the world.
+
 #include <span>
 
 #include "engine/core/vec2.h"
 
-namespace engine {
+namespace engine::physics_detail {
 
 /// Receives a collider's geometry in the collider object's own space (before its transform,
 /// offset already applied). The physics world turns each piece into part of the body.
@@ -18,4 +20,4 @@ public:
     virtual void AddSegment(Vec2 a, Vec2 b, float radius) = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::physics_detail

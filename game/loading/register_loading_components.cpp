@@ -1,0 +1,9 @@
+#include "game/loading/register_loading_components.h"
+
+#include "game/loading/loading.h"
+#include "game/loading/splash.h"
+
+void RegisterLoadingComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Loading>("Loading");
+    registry.Register<Splash>("Splash");
+}
