@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -13,48 +11,32 @@
 
 #include "app/command_line.h"
 #include "app/install_layout.h"
+#include "app/runtime_setup.h"
 #include "app/settings.h"
 #include "app/window_state.h"
 #include "engine/audio/audio_server.h"
 #include "engine/content/bundle_delivery.h"
 #include "engine/content/http_transfer.h"
-#include "engine/content/recipe_sound_source.h"
-#include "engine/core/asset_source.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/core/template.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/window.h"
 #include "engine/services/platform_services.h"
 #include "engine/util/date_time.h"
 #include "game/content/bundle_manager.h"
-#include "game/play/register_game_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
 
 namespace Gravewick {
 
-namespace {
-
-// Scenes by name: "<bundle>:scene.json" with the bundle named after the scene in lower case,
-// else a built-in one, "builtin:<name>/scene.json" (the engine's "demo" lives there).
-std::shared_ptr<const engine::Template> ProvideScene(engine::Runtime& rt, std::string_view name) {
-    std::string bundle(name);
-    for (char& c : bundle)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const engine::AssetRef& ref : {engine::AssetRef{bundle, "scene.json"},
-                                        engine::AssetRef{"builtin", bundle + "/scene.json"}})
-        if (rt.assets().TryRead(ref))
-            return rt.LoadTemplate(ref);
-    return nullptr;
-}
-
-}  // namespace
-
 int RunProgram(const CommandLine& cl, const Settings& settings) {
     engine::Runtime rt;
-    Gravewick::Save::ConfigureSaves(rt, settings.saveKey, settings.dataDir, settings.language);
+    // The content folder serves the built-in assets and, on development starts that skip the
+    // loading screen, every bundle. Bundles that the loading screen fetched join this lookup
+    // as they are opened.
+    PrepareRuntime(rt, {settings.contentDir.string(), settings.saveKey, settings.dataDir.string(),
+                        settings.language});
     // Before anything runs: a game that cannot save must not be played.
     Gravewick::Save::CheckSaveFolderWritable(settings.dataDir);
     if (cl.width && cl.height)
@@ -74,15 +56,6 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
                     : engine::DateTime::FromTicks(rt.clock().LocalTicks(),
                                                   engine::DateTimeKind::Local, offset);
 
-    // The content folder serves the built-in assets and, on development starts that skip the
-    // loading screen, every bundle, with sounds made from their recipes. Bundles that the
-    // loading screen fetched join this lookup as they are opened.
-    auto assets = std::make_shared<engine::LayeredAssetSource>();
-    assets->Add(std::make_shared<engine::RecipeSoundSource>(
-        std::make_shared<engine::FolderAssetSource>(settings.contentDir)));
-    rt.SetAssetSource(assets);
-    rt.scenes().SetSceneProvider([&rt](std::string_view name) { return ProvideScene(rt, name); });
-    RegisterGameComponents(rt.registry());
     // Bundles download into the cache from the bundle server, or from a folder of built archives
     // (--bundles, or the packed bundles an installed program ships) through the same downloader.
     rt.Get<engine::BundleDelivery>().SetCacheFolder(settings.cacheDir / "bundles");

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-static Runtime* gCurrent = nullptr;
+// Per thread, so tools can run independent Runtimes side by side on worker threads.
+static thread_local Runtime* gCurrent = nullptr;
 
 Runtime::Runtime() : previous_(gCurrent) {
     gCurrent = this;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/render/sdl_detail.h"
@@ -14,6 +15,13 @@ namespace engine {
 namespace {
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;  // keeps neighbours out of each glyph's filtered edge
+
+// SDL_ttf keeps one FreeType library for the process: starting and stopping it, and opening
+// and closing faces in it, must not overlap when Runtimes run on several threads.
+std::mutex& TtfMutex() {
+    static std::mutex m;
+    return m;
+}
 }  // namespace
 
 struct FontLibrary::FileData {
@@ -30,8 +38,10 @@ struct Font::Impl {
     size_t rasterised = 0;
 
     ~Impl() {
-        if (font)
+        if (font) {
+            std::lock_guard lock(TtfMutex());
             TTF_CloseFont(font);
+        }
     }
 
     // Finds room for a w×h box on the current page, starting a new shelf or page as needed.
@@ -147,8 +157,10 @@ FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     fonts_.clear();
-    if (ttfStarted_)
+    if (ttfStarted_) {
+        std::lock_guard lock(TtfMutex());
         TTF_Quit();
+    }
 }
 
 Font& FontLibrary::Get(int pixelSize) {
@@ -160,6 +172,7 @@ Font& FontLibrary::Get(const std::string& file, int face, int pixelSize) {
     const std::string key = file + "#" + std::to_string(face) + "@" + std::to_string(pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end())
         return *it->second;
+    std::unique_lock lock(TtfMutex());
     if (!ttfStarted_) {
         if (TTF_Init() != 0)
             throw std::runtime_error(std::string("cannot start the font rasteriser: ") +
@@ -182,6 +195,7 @@ Font& FontLibrary::Get(const std::string& file, int face, int pixelSize) {
         throw std::runtime_error("cannot open face " + std::to_string(face) + " of font file " +
                                  file + ": " + TTF_GetError());
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    lock.unlock();
     auto impl = std::make_unique<Font::Impl>();
     impl->file = data;
     impl->font = f;

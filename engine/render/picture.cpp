@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -76,6 +77,9 @@ std::shared_ptr<Picture> Adopt(SDL_Surface* raw, std::string_view name) {
 
 std::shared_ptr<Picture> Picture::Decode(const std::string& bytes, std::string_view name,
                                          int svgWidth, int svgHeight) {
+    // SDL_image starts its decoders on first use without a lock of its own.
+    static std::mutex decoding;
+    std::lock_guard lock(decoding);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         throw std::runtime_error("cannot read picture " + std::string(name));

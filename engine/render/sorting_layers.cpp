@@ -1,6 +1,7 @@
 #include "engine/render/sorting_layers.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 namespace {
 // Generations are unique across every list, so a cached position never matches the wrong one.
 unsigned NextGeneration() {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     return ++counter;
 }
 }  // namespace

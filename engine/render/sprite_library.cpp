@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/asset_source.h"
 #include "engine/core/runtime.h"
@@ -33,6 +37,16 @@ std::vector<float> Numbers(const nlohmann::json& doc, const char* key, size_t co
     }
     return out;
 }
+
+struct SharedPictures {
+    std::atomic<bool> on{false};
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
+};
+SharedPictures& Shared() {
+    static SharedPictures shared;
+    return shared;
+}
 }  // namespace
 
 std::shared_ptr<Picture> SpriteLibrary::LoadPicture(const AssetRef& ref, int svgWidth,
@@ -42,9 +56,25 @@ std::shared_ptr<Picture> SpriteLibrary::LoadPicture(const AssetRef& ref, int svg
     if (auto it = pictures_.find(key); it != pictures_.end())
         return it->second;
     const std::string bytes = Runtime::Current().assets().Read(ref);
-    auto pic = Picture::Decode(bytes, ref.ToString(), svgWidth, svgHeight);
+    std::shared_ptr<Picture> pic;
+    SharedPictures& shared = Shared();
+    if (shared.on.load()) {
+        const std::string sharedKey = key + "#" + std::to_string(bytes.size()) + "#" +
+                                      std::to_string(std::hash<std::string>{}(bytes));
+        std::lock_guard lock(shared.mutex);
+        auto& kept = shared.pictures[sharedKey];
+        if (!kept)
+            kept = Picture::Decode(bytes, ref.ToString(), svgWidth, svgHeight);
+        pic = kept;
+    } else {
+        pic = Picture::Decode(bytes, ref.ToString(), svgWidth, svgHeight);
+    }
     pictures_.emplace(key, pic);
     return pic;
+}
+
+void SpriteLibrary::SharePicturesAcrossRuntimes() {
+    Shared().on = true;
 }
 
 std::shared_ptr<const Sprite> SpriteLibrary::Load(const AssetRef& ref) {

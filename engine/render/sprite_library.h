@@ -28,6 +28,11 @@ public:
     /// naming the asset.
     std::shared_ptr<const Sprite> Load(const AssetRef& ref);
     std::shared_ptr<Picture> LoadPicture(const AssetRef& ref, int svgWidth = 0, int svgHeight = 0);
+    /// From now on every library of the process shares its decoded pictures, matched by name,
+    /// size and bytes, with the others: for tools that run many headless Runtimes over the
+    /// same content, where decoding each picture again dominates a short play. Pictures are
+    /// then only read, never changed; nothing makes textures without a drawing target.
+    static void SharePicturesAcrossRuntimes();
     /// Puts a ready sprite under a name (tests, generated pictures).
     void Add(const AssetRef& ref, std::shared_ptr<const Sprite> sprite);
     void Clear();

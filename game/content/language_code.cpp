@@ -7,7 +7,7 @@ namespace Gravewick {
 
 namespace {
 std::function<std::string()>& Source() {
-    static std::function<std::string()> source;
+    static thread_local std::function<std::string()> source;  // per thread, as the Runtime
     return source;
 }
 }  // namespace

@@ -54,8 +54,9 @@ private:
         return root;
     }
 
-    static inline engine::Ref<engine::GameObject> root_;
-    static inline engine::Ref<T> instance_;
+    // Per thread, like the current Runtime they belong to.
+    static inline thread_local engine::Ref<engine::GameObject> root_;
+    static inline thread_local engine::Ref<T> instance_;
 };
 
 }  // namespace Gravewick

@@ -44,7 +44,7 @@ using Gravewick::Contexts::Game::GameScreenSetup;
 namespace {
 
 engine::Ref<GameManager>& Kept() {
-    static engine::Ref<GameManager> kept;
+    static thread_local engine::Ref<GameManager> kept;  // one per thread, as the Runtime
     return kept;
 }
 

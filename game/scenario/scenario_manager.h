@@ -50,7 +50,7 @@ public:
     static void Enter(int id, std::function<void()> complse);
 
     /// What runs when the scenario ends; replaced by every Enter, emptied when it runs.
-    static inline std::function<void()> Completed;
+    static inline thread_local std::function<void()> Completed;
 
     engine::Ref<engine::Image> image;       ///< the portrait
     engine::Ref<engine::Image> background;  ///< the background picture
@@ -96,6 +96,7 @@ private:
     std::optional<engine::Vec2> nextRest_;  ///< where the scene put the next arrow
 
     // The scene a scenario interrupted and the roots its entry switched off.
-    static inline int interruptedScene_ = 0;
-    static inline std::vector<engine::Ref<engine::GameObject>> switchedOff_;
+    // Per thread, like the current Runtime they belong to.
+    static inline thread_local int interruptedScene_ = 0;
+    static inline thread_local std::vector<engine::Ref<engine::GameObject>> switchedOff_;
 };

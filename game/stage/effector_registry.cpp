@@ -9,6 +9,7 @@ PhysicsEffector* EffectorRegistry::AttachTo(std::string_view name,
 }
 
 EffectorRegistry& EffectorRegistry::Default() {
-    static EffectorRegistry registry;
+    // Each thread registers its Runtime's kinds into its own list.
+    static thread_local EffectorRegistry registry;
     return registry;
 }
