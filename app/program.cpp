@@ -23,6 +23,7 @@
 #include "engine/core/template.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/window.h"
+#include "engine/util/json_error.h"
 #include "game/play/register_game_components.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
@@ -52,7 +53,13 @@ void AddBundleArchives(engine::LayeredAssetSource& assets, const std::filesystem
         throw std::runtime_error("--bundles: no manifest at " +
                                  (platform / "manifest.json").string() +
                                  " (run gravewick-bundle assets " + dir.string() + " first)");
-    const engine::BundleManifest manifest = engine::BundleManifest::Parse(*manifestText);
+    engine::BundleManifest manifest;
+    try {
+        manifest = engine::BundleManifest::Parse(*manifestText);
+    } catch (const engine::JsonMappingError& e) {
+        throw std::runtime_error("--bundles: " + (platform / "manifest.json").string() + ": " +
+                                 e.what());
+    }
     for (const auto& entry : manifest.bundles) {
         // A bundle name is a plain file name in the platform folder, never a path.
         const bool plain = !entry.name.empty() && entry.name != "." && entry.name != ".." &&
