@@ -3,8 +3,10 @@
 // after the loop against after a warm-up pass over every stage, which fills the caches) and
 // no file descriptor may be left open. GRAVEWICK_SOAK_STAGES sets the number of stages
 // (scripts/soak runs 500); GRAVEWICK_SOAK_REPORT names a file that gets the figures as JSON.
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,11 @@
 
 #include "engine/core/template.h"
 #include "stage_play_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live heap bytes (its header is not on every system).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using stage_play_test::StagePlayTest;
 
@@ -41,13 +48,31 @@ int OpenDescriptors() {
     return n;
 }
 
+// Bytes the program holds on the heap now. Under AddressSanitizer resident memory also holds
+// the quarantine of freed blocks (up to 256 MiB), so the allocator's own count is what shows a
+// leak there.
+long LiveHeapKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Figures {
-    long rssKiB, peakKiB;
+    long rssKiB, peakKiB, heapKiB;
     int fds;
 };
 
 Figures Now() {
-    return {StatusKiB("VmRSS"), StatusKiB("VmHWM"), OpenDescriptors()};
+    return {StatusKiB("VmRSS"), StatusKiB("VmHWM"), LiveHeapKiB(), OpenDescriptors()};
 }
 
 TEST_F(StageSoakTest, StagesEnteredPlayedAndLeftInALoopKeepMemoryAndDescriptorsFlat) {
@@ -77,18 +102,26 @@ TEST_F(StageSoakTest, StagesEnteredPlayedAndLeftInALoopKeepMemoryAndDescriptorsF
     EXPECT_LE(end.fds, start.fds) << "file descriptors left open";
     // Flat: what the loop after the warm-up adds stays within allocator noise, not a growth
     // per stage.
-    EXPECT_LE(end.rssKiB, start.rssKiB + start.rssKiB / 10 + 16 * 1024)
-        << "resident memory grew from " << start.rssKiB << " KiB to " << end.rssKiB << " KiB";
+    EXPECT_LE(end.heapKiB, start.heapKiB + start.heapKiB / 50 + 1024)
+        << "the heap grew from " << start.heapKiB << " KiB to " << end.heapKiB << " KiB";
+    if (!kSanitized) {
+        EXPECT_LE(end.rssKiB, start.rssKiB + start.rssKiB / 10 + 16 * 1024)
+            << "resident memory grew from " << start.rssKiB << " KiB to " << end.rssKiB << " KiB";
+    }
     std::printf(
-        "soak: %d stages (%d thrown at), RSS %ld -> %ld KiB, peak %ld -> %ld KiB, "
-        "descriptors %d -> %d\n",
-        total, thrown, start.rssKiB, end.rssKiB, start.peakKiB, end.peakKiB, start.fds, end.fds);
+        "soak: %d stages (%d thrown at), heap %ld -> %ld KiB, RSS %ld -> %ld KiB, "
+        "peak %ld -> %ld KiB, descriptors %d -> %d%s\n",
+        total, thrown, start.heapKiB, end.heapKiB, start.rssKiB, end.rssKiB, start.peakKiB,
+        end.peakKiB, start.fds, end.fds,
+        kSanitized ? " (AddressSanitizer: RSS holds its quarantine)" : "");
     if (const char* report = std::getenv("GRAVEWICK_SOAK_REPORT")) {
         std::ofstream(report, std::ios::app)
             << "{\"stages\":" << total << ",\"warmUpStages\":" << warmUp
             << ",\"rssStartKiB\":" << start.rssKiB << ",\"rssEndKiB\":" << end.rssKiB
             << ",\"peakStartKiB\":" << start.peakKiB << ",\"peakEndKiB\":" << end.peakKiB
-            << ",\"fdsStart\":" << start.fds << ",\"fdsEnd\":" << end.fds << "}\n";
+            << ",\"heapStartKiB\":" << start.heapKiB << ",\"heapEndKiB\":" << end.heapKiB
+            << ",\"sanitized\":" << (kSanitized ? "true" : "false") << ",\"fdsStart\":" << start.fds
+            << ",\"fdsEnd\":" << end.fds << "}\n";
     }
 }
 
