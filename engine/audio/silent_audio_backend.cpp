@@ -2,32 +2,39 @@
 
 namespace engine {
 
+void SilentAudioBackend::Record(AudioEvent event) {
+    // A headless run plays for hours: keep the recent requests, not all of them.
+    if (events_.size() >= kMaxEvents)
+        events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+    events_.push_back(std::move(event));
+}
+
 void SilentAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip) {
-    events_.push_back({"music", "play", clip->ref().ToString(), 0});
+    Record({"music", "play", clip->ref().ToString(), 0});
 }
 
 void SilentAudioBackend::StopMusic() {
-    events_.push_back({"music", "stop", {}, 0});
+    Record({"music", "stop", {}, 0});
 }
 
 void SilentAudioBackend::SetMusicVolume(float volume) {
-    events_.push_back({"music", "volume", {}, volume});
+    Record({"music", "volume", {}, volume});
 }
 
 void SilentAudioBackend::SetMusicMute(bool mute) {
-    events_.push_back({"music", "mute", {}, mute ? 1.f : 0.f});
+    Record({"music", "mute", {}, mute ? 1.f : 0.f});
 }
 
 void SilentAudioBackend::PlayEffect(const std::shared_ptr<const AudioClip>& clip) {
-    events_.push_back({"effect", "play", clip->ref().ToString(), 0});
+    Record({"effect", "play", clip->ref().ToString(), 0});
 }
 
 void SilentAudioBackend::SetEffectVolume(float volume) {
-    events_.push_back({"effect", "volume", {}, volume});
+    Record({"effect", "volume", {}, volume});
 }
 
 void SilentAudioBackend::SetEffectMute(bool mute) {
-    events_.push_back({"effect", "mute", {}, mute ? 1.f : 0.f});
+    Record({"effect", "mute", {}, mute ? 1.f : 0.f});
 }
 
 void SilentAudioBackend::SetOutputMuted(bool muted) {

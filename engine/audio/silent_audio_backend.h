@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@ struct AudioEvent {
     bool operator==(const AudioEvent&) const = default;
 };
 
-/// Plays nothing and remembers every request, for headless runs, machines without a sound
-/// device, and tests.
+/// Plays nothing and remembers the requests (the latest kMaxEvents at least), for headless
+/// runs, machines without a sound device, and tests.
 class SilentAudioBackend : public AudioBackend {
 public:
+    static constexpr std::size_t kMaxEvents = 8192;
+
     std::string_view name() const override { return "silent"; }
     void PlayMusic(const std::shared_ptr<const AudioClip>& clip) override;
     void StopMusic() override;
@@ -35,6 +38,8 @@ public:
     void ClearEvents() { events_.clear(); }
 
 private:
+    void Record(AudioEvent event);
+
     std::vector<AudioEvent> events_;
 };
 

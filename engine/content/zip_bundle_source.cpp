@@ -8,6 +8,7 @@ namespace engine {
 
 struct ZipBundleSource::Archive {
     zip_t* zip = nullptr;
+    std::shared_ptr<const std::string> bytes;  ///< what an archive opened from bytes reads
     ~Archive() {
         if (zip)
             zip_discard(zip);  // opened read-only: nothing to write back
@@ -20,22 +21,59 @@ ZipBundleSource::ZipBundleSource(std::unique_ptr<Archive> archive, std::filesyst
 
 ZipBundleSource::~ZipBundleSource() = default;
 
+namespace {
+
+std::string ZipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return reason;
+}
+
+}  // namespace
+
 std::shared_ptr<ZipBundleSource> ZipBundleSource::Open(const std::filesystem::path& archive,
                                                        std::string bundleName) {
-    const std::string where = "bundle archive " + archive.string();
     int code = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (zip == nullptr)
+        throw BundleError("bundle archive " + archive.string() +
+                          ": cannot open it: " + ZipErrorText(code));
+    return Adopt(zip, archive, std::move(bundleName), {});
+}
+
+std::shared_ptr<ZipBundleSource> ZipBundleSource::OpenBytes(std::string bytes,
+                                                            std::string bundleName,
+                                                            const std::string& origin) {
+    auto held = std::make_shared<std::string>(std::move(bytes));
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source reads the bytes in place; the archive keeps them alive.
+    zip_source_t* source = zip_source_buffer_create(held->data(), held->size(), 0, &error);
+    zip_t* zip =
+        source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     if (zip == nullptr) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
         const std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
-        throw BundleError(where + ": cannot open it: " + reason);
+        if (source)
+            zip_source_free(source);
+        throw BundleError("bundle archive " + origin + ": cannot open it: " + reason);
     }
+    zip_error_fini(&error);
+    return Adopt(zip, origin, std::move(bundleName), std::move(held));
+}
+
+std::shared_ptr<ZipBundleSource> ZipBundleSource::Adopt(zip_t* zip,
+                                                        const std::filesystem::path& path,
+                                                        std::string bundleName,
+                                                        std::shared_ptr<const std::string> bytes) {
+    const std::string where = "bundle archive " + path.string();
     auto held = std::make_unique<Archive>();
     held->zip = zip;
+    held->bytes = std::move(bytes);
     std::shared_ptr<ZipBundleSource> source(
-        new ZipBundleSource(std::move(held), archive, std::move(bundleName)));
+        new ZipBundleSource(std::move(held), path, std::move(bundleName)));
 
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -72,6 +110,10 @@ std::optional<std::string> ZipBundleSource::TryRead(const AssetRef& ref) {
     zip_stat_init(&st);
     if (zip_stat_index(archive_->zip, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw BundleError(where + ": cannot read its size: " + zip_strerror(archive_->zip));
+    // The size is what the archive claims; no asset comes near this, a damaged header may.
+    if (st.size > kMaxEntryBytes)
+        throw BundleError(where + ": claims " + std::to_string(st.size) +
+                          " bytes, more than any asset (" + std::to_string(kMaxEntryBytes) + ")");
     zip_file_t* file = zip_fopen_index(archive_->zip, it->second, 0);
     if (file == nullptr)
         throw BundleError(where + ": cannot open it: " + zip_strerror(archive_->zip));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,6 +10,8 @@
 
 #include "engine/content/bundle_error.h"
 #include "engine/core/asset_source.h"
+
+struct zip;  // libzip's archive
 
 namespace engine {
 
@@ -25,6 +28,12 @@ public:
     /// the entry) when it cannot be opened, is not a zip archive, or holds an unsafe name.
     static std::shared_ptr<ZipBundleSource> Open(const std::filesystem::path& archive,
                                                  std::string bundleName);
+    /// The same for an archive held in memory; `origin` names it in messages.
+    static std::shared_ptr<ZipBundleSource> OpenBytes(std::string bytes, std::string bundleName,
+                                                      const std::string& origin);
+
+    /// An entry that claims more is refused when read.
+    static constexpr std::uint64_t kMaxEntryBytes = 256u << 20;
 
     const std::string& bundleName() const { return bundleName_; }
     /// The file entries' names, sorted.
@@ -37,6 +46,9 @@ public:
 
 private:
     struct Archive;
+    static std::shared_ptr<ZipBundleSource> Adopt(::zip* zip, const std::filesystem::path& path,
+                                                  std::string bundleName,
+                                                  std::shared_ptr<const std::string> bytes);
     ZipBundleSource(std::unique_ptr<Archive> archive, std::filesystem::path path,
                     std::string bundleName);
 

@@ -1,5 +1,6 @@
 #include "engine/core/input_script.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/asset_source.h"
@@ -37,13 +38,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
         auto fail = [&](const std::string& what) {
             throw std::runtime_error(origin + ":" + std::to_string(lineNo) + ": " + what);
         };
-        if (frame < 1)
-            fail("frames count from 1");
+        if (frame < 1 || frame > kMaxFrame)
+            fail("frames count from 1 to " + std::to_string(kMaxFrame));
         if (!(in >> verb))
             fail("expected a command after the frame number");
         auto point = [&](float& x, float& y) {
             if (!(in >> x >> y))
                 fail("\"" + verb + "\" expects x and y");
+            if (!(std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate))
+                fail("\"" + verb + "\": coordinates lie within ±" +
+                     std::to_string(static_cast<int>(kMaxCoordinate)));
         };
         if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
             float x, y;
@@ -58,6 +62,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
             point(x, y);
             script.events_.insert(
                 {frame, {Event::Kind::Pointer, PointerAction::Down, Key::Escape, flip(x, y)}});
+            if (frame + 1 > kMaxFrame)
+                fail("\"tap\" releases after frame " + std::to_string(kMaxFrame));
             script.events_.insert(
                 {frame + 1, {Event::Kind::Pointer, PointerAction::Up, Key::Escape, flip(x, y)}});
         } else if (verb == "drag") {
@@ -67,6 +73,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& origi
             point(x1, y1);
             if (!(in >> steps) || steps < 1)
                 fail("\"drag\" expects x0 y0 x1 y1 and a frame count of at least 1");
+            if (steps > kMaxDragFrames)
+                fail("\"drag\" lasts at most " + std::to_string(kMaxDragFrames) + " frames");
+            if (frame + steps + 1 > kMaxFrame)
+                fail("\"drag\" ends after frame " + std::to_string(kMaxFrame));
             script.events_.insert(
                 {frame, {Event::Kind::Pointer, PointerAction::Down, Key::Escape, flip(x0, y0)}});
             for (int s = 1; s <= steps; ++s) {

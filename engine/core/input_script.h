@@ -21,10 +21,17 @@ namespace engine {
 ///     40 key escape             back key (also: space, return)
 ///     50 focus out              the window loses the focus (and "focus in" regains it)
 ///
-/// Frames count from 1 (the first frame the program runs). Coordinates are pixels of the
-/// logical 1920 × 1080 screen, origin top-left as in a screenshot.
+/// Frames count from 1 (the first frame the program runs) up to kMaxFrame; a drag lasts at
+/// most kMaxDragFrames. Coordinates are pixels of the logical 1920 × 1080 screen, origin
+/// top-left as in a screenshot, within ±kMaxCoordinate.
 class InputScript {
 public:
+    /// About four days at 30 frames a second: far past any run, far below overflow.
+    static constexpr int64_t kMaxFrame = 10'000'000;
+    /// An hour at 30 frames a second; a drag makes one event per frame.
+    static constexpr int kMaxDragFrames = 108'000;
+    static constexpr float kMaxCoordinate = 100'000;
+
     /// Throws std::runtime_error naming the file and line of anything it cannot read.
     static InputScript Load(const std::string& path);
     static InputScript Parse(const std::string& text, const std::string& origin,

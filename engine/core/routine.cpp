@@ -13,6 +13,7 @@ bool Routine::await_suspend(Handle parent) {
         return false;  // finished at once: the parent goes on in this step
     }
     parent.promise().child = child;
+    parent_ = parent;
     return true;
 }
 

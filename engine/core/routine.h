@@ -25,13 +25,15 @@ struct RoutineWait {
 ///     StartRoutine(Blink(light));
 ///
 /// A routine that awaits another routine runs it at once, up to its first wait, and resumes
-/// when it has finished.
+/// when it has finished. An exception that ends the awaited routine is thrown again in the
+/// awaiting one at its co_await, so the caller can handle it or fail in turn.
 class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
         std::coroutine_handle<promise_type> child;  ///< routine being awaited, if any
         std::exception_ptr error;
+        std::exception_ptr childError;  ///< how the awaited routine ended, until resumed
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -68,7 +70,9 @@ public:
     // Awaiting a routine nests it.
     bool await_ready() const noexcept { return done(); }
     bool await_suspend(Handle parent);
-    void await_resume() const {
+    void await_resume() {
+        if (parent_ && parent_.promise().childError)
+            error_ = std::exchange(parent_.promise().childError, nullptr);
         if (error_)
             std::rethrow_exception(error_);
     }
@@ -80,7 +84,8 @@ private:
         handle_ = {};
     }
     Handle handle_;
-    std::exception_ptr error_;  ///< a nested routine that failed before its first wait
+    Handle parent_;             ///< the awaiting routine, once this one is nested
+    std::exception_ptr error_;  ///< a nested routine that failed
 };
 
 /// Awaitable that parks the routine until its wait is satisfied.

@@ -261,10 +261,8 @@ bool Runtime::StepRoutine(Routine::Handle h) {
         std::exception_ptr err = p.child.promise().error;
         p.child.destroy();
         p.child = {};
-        if (err) {
-            p.error = err;
-            return true;
-        }
+        // A failure is thrown again at the parent's co_await.
+        p.childError = err;
         h.resume();
         return h.done();
     }

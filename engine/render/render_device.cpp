@@ -125,7 +125,9 @@ SDL_Vertex Blend(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 // beside it agree.
 int EdgePieces(const SDL_Vertex& a, const SDL_Vertex& b) {
     const float length = std::sqrt(EdgeSquared(a, b));
-    return std::clamp(static_cast<int>(std::ceil(length / kMaxTexturedEdge)), 1, 16);
+    // Clamped before the conversion: an edge far off the screen must not overflow it.
+    const float pieces = std::ceil(length / kMaxTexturedEdge);
+    return pieces >= 1 ? static_cast<int>(std::min(pieces, 16.0f)) : 1;
 }
 
 bool Before(const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -428,6 +430,12 @@ void AppendWrapped(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, Vec2
     const float maxU = std::max({a.uv.x, b.uv.x, c.uv.x});
     const float minV = std::min({a.uv.y, b.uv.y, c.uv.y});
     const float maxV = std::max({a.uv.y, b.uv.y, c.uv.y});
+    // Picture coordinates this far out (or not numbers) come only from broken content, and
+    // would overflow the conversions to whole repeats below.
+    constexpr float kMaxRepeat = 1 << 20;
+    if (!(std::fabs(minU) < kMaxRepeat && std::fabs(maxU) < kMaxRepeat &&
+          std::fabs(minV) < kMaxRepeat && std::fabs(maxV) < kMaxRepeat))
+        return;
     const int u0 = static_cast<int>(std::floor(minU + kEps));
     const int u1 = std::max(u0 + 1, static_cast<int>(std::ceil(maxU - kEps)));
     const int v0 = static_cast<int>(std::floor(minV + kEps));

@@ -181,7 +181,9 @@ int MatchKey(std::span<const std::string_view> keys, std::string_view key) {
 nlohmann::json ParseText(std::string_view text) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number beyond the range of a double is the library's
+        // out_of_range, and must read as bad input like any other.
         throw JsonMappingError("", "not valid JSON: " + WithoutExceptionId(error.what()));
     }
 }

@@ -8,9 +8,9 @@ namespace table_detail {
 
 nlohmann::json ParseDocument(std::string_view text, const TableOrigin& origin) {
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw origin.Error(std::string("not valid JSON: ") + e.what());
+        return engine::json_detail::ParseText(text);
+    } catch (const engine::JsonMappingError& e) {
+        throw origin.Error(e.what());
     }
 }
 

@@ -40,7 +40,19 @@ std::optional<::StageData> ChooseStage(const StageJump& jump, std::string& why) 
     return *row;
 }
 
+engine::Routine Steps(StageJump jump, const Refused& refused);
+
+// Whatever stops the start ends the run with its message: a start that fails must never look
+// like a run that went well.
 engine::Routine Jump(StageJump jump, Refused refused) {
+    try {
+        co_await Steps(std::move(jump), refused);
+    } catch (const std::exception& e) {
+        refused(std::string("the start failed: ") + e.what());
+    }
+}
+
+engine::Routine Steps(StageJump jump, const Refused& refused) {
     bool loaded = false;
     co_await ModelManager::Instance().Load([&loaded] { loaded = true; });
     if (!loaded) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,35 @@
 #include "game/save/save_storage.h"
 
 namespace Gravewick::Save {
+
+/// The record a deciphered save text holds, read without touching any file or global state.
+/// Raises SaveError naming `describe` and the record `name` when the text is not a T.
+template <class T>
+T ParseDecipheredRecord(std::string_view text, const std::string& describe, std::string_view name) {
+    // The game writes the plain form, which reads directly; anything else goes through the
+    // document reader, which gives the same record or says what is wrong.
+    if (T record{}; engine::TryReadJsonDirect(text, record)) {
+        return record;
+    }
+    try {
+        return engine::ParseJson<T>(text);
+    } catch (const engine::JsonMappingError& e) {
+        throw SaveError(describe + " deciphers but is not a valid \"" + std::string(name) +
+                        "\" record (the file is left unchanged): " + e.what());
+    }
+}
+
+/// What the stored bytes of a save file read as, on bytes alone: the record, nothing when
+/// they do not decipher (a stream then puts the file aside and starts the record afresh), or
+/// SaveError as ParseDecipheredRecord.
+template <class T>
+std::optional<T> ReadStoredRecord(std::string_view stored, const Crypto& crypto,
+                                  const std::string& describe, std::string_view name) {
+    engine::Result<std::string> text = crypto.Decrypt(stored);
+    if (!text)
+        return std::nullopt;
+    return ParseDecipheredRecord<T>(*text, describe, name);
+}
 
 /// One save record of type T in its own enciphered file. Nothing is kept in memory: every
 /// ReadJson reads, deciphers and parses the file anew and returns an independent record.
@@ -66,17 +96,7 @@ public:
                                 " cannot be read back after writing: " + text.error());
             }
         }
-        // The game writes the plain form, which reads directly; anything else goes through
-        // the document reader, which gives the same record or says what is wrong.
-        if (T record{}; engine::TryReadJsonDirect(*text, record)) {
-            return record;
-        }
-        try {
-            return engine::ParseJson<T>(*text);
-        } catch (const engine::JsonMappingError& e) {
-            throw SaveError(file_.Describe() + " deciphers but is not a valid \"" + name() +
-                            "\" record (the file is left unchanged): " + e.what());
-        }
+        return ParseDecipheredRecord<T>(*text, file_.Describe(), name());
     }
 
     /// For crash tests: see SaveFile::SetInterruption.

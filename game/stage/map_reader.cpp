@@ -1,15 +1,38 @@
 #include "game/stage/map_reader.h"
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_set>
 
 #include "engine/util/composite_format.h"
 #include "engine/util/json_error.h"
+#include "game/stage/stage_limits.h"
 
 namespace {
 
 [[noreturn]] void Fail(std::string_view mapName, std::string_view where, std::string_view what) {
     throw MapError(engine::Format("stage map \"{0}\": {1}: {2}", mapName, where, what));
+}
+
+bool WithinLimit(double v) {
+    return std::fabs(v) <= kStageValueLimit;
+}
+
+std::string LimitText() {
+    return engine::Format("a number within ±{0}", static_cast<int>(kStageValueLimit));
+}
+
+void CheckFloat(double v, std::string_view mapName, std::string_view where, std::string_view key) {
+    if (!WithinLimit(v))
+        Fail(mapName, where, engine::Format("\"{0}\" must be {1}, got {2}", key, LimitText(), v));
+}
+
+void CheckVector(const std::optional<JVector2>& v, std::string_view mapName, std::string_view where,
+                 std::string_view key) {
+    if (!v)
+        return;
+    CheckFloat(v->x, mapName, where, engine::Format("{0}.x", key));
+    CheckFloat(v->y, mapName, where, engine::Format("{0}.y", key));
 }
 
 // Checks of one entry's open settings; `where` names the entry in messages.
@@ -33,6 +56,8 @@ public:
     void Number(const nlohmann::json& v, std::string_view key) const {
         if (!v.is_number())
             Wrong(key, "a number", v);
+        if (!WithinLimit(v.get<double>()))
+            Wrong(key, LimitText(), v);
     }
     int Integer(const nlohmann::json& v, std::string_view key) const {
         if (!v.is_number_integer())
@@ -45,11 +70,13 @@ public:
     void Vector(const nlohmann::json& v, std::string_view key) const {
         if (!v.is_object())
             Wrong(key, "a vector object {\"x\":…,\"y\":…}", v);
+        JVector2 read;
         try {
-            (void)engine::FromJson<JVector2>(v, key);
+            read = engine::FromJson<JVector2>(v, key);
         } catch (const engine::JsonMappingError& e) {
             Fail(mapName_, where_, e.what());
         }
+        CheckVector(read, mapName_, where_, key);
     }
     void VectorArray(const nlohmann::json& v, std::string_view key) const {
         if (!v.is_array())
@@ -84,11 +111,6 @@ private:
     std::string where_;
     std::string_view kind_;
 };
-
-std::string Describe(std::string_view list, size_t index, int id,
-                     const std::optional<std::string>& name) {
-    return engine::Format("{0}[{1}] (ID {2}, \"{3}\")", list, index, id, name.value_or(""));
-}
 
 void CheckGround(const EntityModel& e, const ValuesCheck& c) {
     c.Boolean(c.Require(e.Values, "Open"), "Open");
@@ -134,6 +156,11 @@ void CheckGear(const EntityModel& e, const ValuesCheck& c) {
 
 }  // namespace
 
+std::string DescribeMapEntry(std::string_view list, size_t index, int id,
+                             const std::optional<std::string>& name) {
+    return engine::Format("{0}[{1}] (ID {2}, \"{3}\")", list, index, id, name.value_or(""));
+}
+
 MapData ParseMapData(std::string_view text, std::string_view mapName) {
     try {
         return engine::ParseJson<MapData>(text);
@@ -150,15 +177,21 @@ void CheckMapData(const MapData& map, std::string_view mapName, const MapEntityK
     if (!map.PhysicsEffectors)
         Fail(mapName, "top level", "\"PhysicsEffectors\" is missing (an empty list is allowed)");
 
+    CheckFloat(map.CameraSize, mapName, "top level", "CameraSize");
+    CheckVector(map.CharacterPosition, mapName, "top level", "CharacterPosition");
+
     std::unordered_set<int> ids;
     for (const EntityModel& e : *map.Entities)
         ids.insert(e.ID);
 
     for (size_t i = 0; i < map.Entities->size(); ++i) {
         const EntityModel& e = (*map.Entities)[i];
-        const std::string where = Describe("Entities", i, e.ID, e.Name);
+        const std::string where = DescribeMapEntry("Entities", i, e.ID, e.Name);
         if (!e.Name)
             Fail(mapName, where, "\"Name\" is missing");
+        CheckVector(e.Position, mapName, where, "Position");
+        CheckVector(e.Scale, mapName, where, "Scale");
+        CheckFloat(e.Rotate, mapName, where, "Rotate");
         const std::optional<MapEntityKind> kind = kindOf(*e.Name);
         if (!kind)
             Fail(mapName, where, engine::Format("no entity template is named \"{0}\"", *e.Name));
@@ -182,7 +215,7 @@ void CheckMapData(const MapData& map, std::string_view mapName, const MapEntityK
         const std::string name = f.Name.value_or("");
         if (name != "PathMovement" && name != "Rotation" && name != "Rope")
             continue;
-        const std::string where = Describe("PhysicsEffectors", i, f.ID, f.Name);
+        const std::string where = DescribeMapEntry("PhysicsEffectors", i, f.ID, f.Name);
         if (!ids.count(f.ID))
             Fail(mapName, where, engine::Format("\"ID\" {0} names no entity of this map", f.ID));
         if (name == "PathMovement") {

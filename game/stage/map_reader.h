@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,10 @@ enum class MapEntityKind { Plain, Ground, Rope, Gear };
 
 /// The kind of the template an entity "Name" names, or nothing when no template has that name.
 using MapEntityKindLookup = std::function<std::optional<MapEntityKind>(std::string_view name)>;
+
+/// "Entities[3] (ID 7, \"Crate\")": a map entry as messages name it.
+std::string DescribeMapEntry(std::string_view list, std::size_t index, int id,
+                             const std::optional<std::string>& name);
 
 /// Parses a stage map text. Throws MapError naming `mapName` when the text is not JSON or a
 /// declared field has the wrong type.

@@ -17,6 +17,7 @@
 #include "game/stage/jvector.h"
 #include "game/stage/rope_line.h"
 #include "game/stage/setting_values.h"
+#include "game/stage/stage_limits.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void Rope::SetValues(const engine::JsonValues& values) {
     const std::string owner = gameObject().HierarchyPath() + " (Rope)";
     Hanging = RequireSetting<bool>(values, "Hanging", owner);
     Distance = RequireSetting<float>(values, "Distance", owner);
+    if (!(std::fabs(Distance) <= kStageValueLimit))
+        throw SettingError(owner + ": \"Distance\" must lie within ±" +
+                           std::to_string(static_cast<int>(kStageValueLimit)));
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     RopeCount = static_cast<int>(std::nearbyint(Distance));
     Anchor = RequireSetting<JVector2>(values, "Anchor", owner).ToVector2();

@@ -73,6 +73,7 @@ void StageGenerator::MapGenerator(MapData map, std::string_view mapName) {
     if (engine::Camera* camera = engine::Camera::main())
         camera->SetOrthographicSize(stage.CameraSize);
 
+    building_.clear();
     try {
         EntityGenerator();
         // Bodies take their placed poses now, so nothing that moves a body from here on
@@ -84,16 +85,28 @@ void StageGenerator::MapGenerator(MapData map, std::string_view mapName) {
         ZombieGenerator();
         PhysiscEffectorGenerator();
         FlushPhysics();
-    } catch (...) {
+    } catch (const MapError&) {
         // A stage is whole or absent: nothing half-built is left for play.
         DestroyBuilt();
         throw;
+    } catch (const std::exception& e) {
+        // What the check let through and a part then refused (a setting, a template) names
+        // the map and the entry as the check would.
+        DestroyBuilt();
+        throw MapError(engine::Format("stage map \"{0}\": {1}: {2}", mapName,
+                                      building_.empty() ? "building" : building_, e.what()));
     }
+}
+
+void StageGenerator::BuildMapText(std::string_view text, std::string_view mapName) {
+    MapGenerator(ParseMapData(text, mapName), mapName);
 }
 
 void StageGenerator::EntityGenerator() {
     const engine::Vec3 origin = transform().position();
-    for (const EntityModel& entry : *stage.Entities) {
+    for (std::size_t i = 0; i < stage.Entities->size(); ++i) {
+        const EntityModel& entry = (*stage.Entities)[i];
+        building_ = DescribeMapEntry("Entities", i, entry.ID, entry.Name);
         const EntityData* row = RowFor(entry.Name.value_or(""));
         if (!row)
             throw MapError(engine::Format("entity ID {0}: no entity template is named \"{1}\"",
@@ -130,8 +143,12 @@ std::vector<Entity*> StageGenerator::KindPass(EntityType kind) {
         Entity* entity = ref.get();
         if (!entity || entity->Type() != kind)
             continue;
-        if (const EntityModel* entry = stage.FindEntity(entity->id))
+        if (const EntityModel* entry = stage.FindEntity(entity->id)) {
+            building_ = DescribeMapEntry("Entities",
+                                         static_cast<std::size_t>(entry - stage.Entities->data()),
+                                         entry->ID, entry->Name);
             entity->SetValues(entry->Values);
+        }
         handled.push_back(entity);
     }
     return handled;
@@ -161,10 +178,12 @@ std::vector<engine::Ref<Zombie>> StageGenerator::ZombieGenerator() {
 
 void StageGenerator::PhysiscEffectorGenerator() {
     const EffectorRegistry& registry = effectors_ ? *effectors_ : EffectorRegistry::Default();
-    for (const PhysicsEffectorModel& entry : *stage.PhysicsEffectors) {
+    for (std::size_t i = 0; i < stage.PhysicsEffectors->size(); ++i) {
+        const PhysicsEffectorModel& entry = (*stage.PhysicsEffectors)[i];
         const std::string name = entry.Name.value_or("");
         if (!registry.Has(name))
             continue;
+        building_ = DescribeMapEntry("PhysicsEffectors", i, entry.ID, entry.Name);
         Entity* target = nullptr;
         for (const engine::Ref<Entity>& ref : entities)
             if (Entity* e = ref.get(); e && e->id == entry.ID) {

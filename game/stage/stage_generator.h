@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +41,15 @@ public:
     /// Builds the player manager's current stage map. Throws MapError, with nothing built,
     /// when the map cannot be played.
     void MapGenerator();
-    /// Builds `map` (named `mapName` in messages) the same way.
+    /// Builds `map` (named `mapName` in messages) the same way. Whatever refuses the map, the
+    /// check or a part while building, is a MapError naming the map and the entry.
     void MapGenerator(MapData map, std::string_view mapName);
+    /// Parses, checks and builds the map text: any text either builds whole or is refused
+    /// with a MapError. Needs only a runtime with the stage's components registered and an
+    /// asset source holding the entity table's templates (what a fuzzer or a tool can set up).
+    void BuildMapText(std::string_view text, std::string_view mapName);
+    /// Destroys what the last build made (at the frame's end, as every destruction).
+    void DestroyBuilt();
 
     // The passes, in the order MapGenerator runs them.
     void EntityGenerator();
@@ -62,8 +70,8 @@ private:
     // Hands each entity of `kind` the settings of its map entry; returns the entities.
     std::vector<Entity*> KindPass(EntityType kind);
     const EntityData* RowFor(std::string_view name) const;
-    void DestroyBuilt();
     static void FlushPhysics();
 
     const EffectorRegistry* effectors_ = nullptr;
+    std::string building_;  ///< the map entry being built, for messages
 };

@@ -15,7 +15,9 @@
 
 #include "app/settings.h"
 #include "engine/core/runtime.h"
+#include "game/save/crypto.h"
 #include "game/save/player_manager.h"
+#include "game/save/save_file.h"
 #include "game/save/save_storage.h"
 #include "tests/game/save/save_test_support.h"
 
@@ -256,6 +258,75 @@ TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobb
     Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
     EXPECT_EQ(PlayerManager::Instance().StageSaveData().Stage, 1) << "island 2 is open";
     EXPECT_EQ(PlayerManager::Instance().GetStars(0), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A content folder that is the shipped one but for one table, with links to the rest.
+std::filesystem::path ContentWithTable(const std::filesystem::path& root, const std::string& table,
+                                       const std::string& text) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(GRAVEWICK_SOURCE_DIR) / "assets";
+    const fs::path content = root / "content";
+    fs::create_directories(content / "builtin" / "Container");
+    fs::create_directory_symlink(assets / "bundles", content / "bundles");
+    for (const auto& entry : fs::directory_iterator(assets / "builtin"))
+        if (entry.path().filename() != "Container")
+            fs::create_directory_symlink(entry.path(),
+                                         content / "builtin" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(assets / "builtin" / "Container"))
+        if (entry.path().filename() != table)
+            fs::create_symlink(entry.path(),
+                               content / "builtin" / "Container" / entry.path().filename());
+    save_test::WriteText(content / "builtin" / "Container" / table, text);
+    return content;
+}
+
+// A table or a save record the start cannot read (here with a number beyond a double, which
+// the JSON library reports apart from syntax errors) ends the run non-zero with its message,
+// never as a run that went well with no scene.
+TEST_F(EndToEnd, ABrokenTableOrSaveRecordAtStartEndsTheRunNonZeroNamingIt) {
+    struct Case {
+        std::string name;
+        std::string table;       // replaced in the content folder when set
+        std::string playerSave;  // plaintext of the player record when set
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"table", "LocaleDataContainer.json", "", "LocaleDataContainer"},
+        {"save", "", R"({"Fish":1e999})", "\"Player\" record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path root = folder.path() / c.name;
+        const std::filesystem::path data = root / "data";
+        std::filesystem::create_directories(data);
+        std::string config = std::string(R"({"saveKey":")") + save_test::kKey + "\"";
+        if (!c.table.empty())
+            config += ",\"contentDir\":\"" +
+                      ContentWithTable(root, c.table, R"({"ListItem":[{"ID":1e999}]})").string() +
+                      "\"";
+        save_test::WriteText(root / "settings.json", config + "}");
+        if (!c.playerSave.empty()) {
+            // A whole set first (an incomplete one would become a new player's), then one
+            // record broken.
+            ASSERT_EQ(RunGravewick("--stage 0 --config " + Quoted(root / "settings.json") +
+                                       " --data-dir " + Quoted(data),
+                                   root / "first.log")
+                          .exitCode,
+                      0);
+            save_test::WriteText(data / Gravewick::Save::SaveFile::SHA256Hash("Player"),
+                                 Gravewick::Save::Crypto(save_test::kKey).Encrypt(c.playerSave));
+        }
+        const PlainRun run = RunGravewick(
+            "--stage 0 --config " + Quoted(root / "settings.json") + " --data-dir " + Quoted(data),
+            root / "run.log");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("number overflow"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

@@ -244,6 +244,13 @@ TEST(SoundRecipe, SynthesisIsRepeatableAndRefusesBadRecipes) {
                             R"({"voices":[{"freq":[]}]})", R"({"voices":[{"notes":[[0,1]]}]})",
                             R"({"voices":[{"freq":"high"}]})"})
         EXPECT_THROW(engine::ParseSoundRecipe(bad, "bad.sound.json"), std::runtime_error) << bad;
+    try {
+        (void)engine::ParseSoundRecipe(R"({"seconds":1,"voices":[{"freq":[1e999]}]})", "big.json");
+        ADD_FAILURE() << "a number beyond a double was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("big.json: not valid JSON: number overflow", 0), 0u)
+            << e.what();
+    }
 }
 
 TEST(BundleTool, TheGamesOwnContentPacks) {

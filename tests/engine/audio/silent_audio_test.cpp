@@ -99,6 +99,16 @@ TEST_F(SilentAudioTest, LosingTheFocusMutesTheOutputUntilItReturns) {
     EXPECT_FALSE(audio.music().mute());  // the channel's own mute is the player's, untouched
 }
 
+// A headless run of hours must not keep every request it was ever asked.
+TEST_F(SilentAudioTest, KeepsTheLatestRequestsWithinABound) {
+    const std::size_t plays = SilentAudioBackend::kMaxEvents * 3 + 5;
+    for (std::size_t i = 0; i < plays; ++i)
+        audio.effects().PlayOneShot(i + 1 == plays ? lobby : click);
+    EXPECT_LE(silent->events().size(), SilentAudioBackend::kMaxEvents);
+    EXPECT_GE(silent->events().size(), SilentAudioBackend::kMaxEvents / 2);
+    EXPECT_EQ(silent->events().back().clip, "audio:lobby.wav");
+}
+
 TEST_F(SilentAudioTest, MusicClipChangesAndMissingClips) {
     MusicChannel& music = audio.music();
     music.Play(lobby);

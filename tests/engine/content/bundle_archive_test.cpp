@@ -12,6 +12,7 @@
 #include "engine/content/bundle_manifest.h"
 #include "engine/content/recipe_sound_source.h"
 #include "engine/content/zip_bundle_source.h"
+#include "engine/util/json_error.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +146,23 @@ TEST(BundleArchive, MissingOrDamagedArchivesGiveClearErrors) {
     EXPECT_THROW(engine::ZipBundleSource::Open(dir / "cut", "cut"), engine::BundleError);
 }
 
+// From memory the archive reads and refuses as from a file, naming its origin.
+TEST(BundleArchive, ArchivesInMemoryReadAndRefuseAsFilesDo) {
+    auto bundle =
+        engine::ZipBundleSource::OpenBytes(HandMadeZip({{"a/b.txt", "hello"}}), "x", "memory");
+    EXPECT_EQ(bundle->Read(engine::AssetRef::Parse("x:a/b.txt")), "hello");
+    const std::string zip = HandMadeZip({{"a.txt", "hello world"}});
+    for (const std::string& bad : {HandMadeZip({{"../x", "bad"}}), std::string("not a zip"),
+                                   zip.substr(0, zip.size() / 2)}) {
+        try {
+            (void)engine::ZipBundleSource::OpenBytes(bad, "x", "memory");
+            ADD_FAILURE() << "accepted " << bad.size() << " bytes";
+        } catch (const engine::BundleError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("bundle archive memory: ", 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST(BundleArchive, WrittenArchivesAreByteIdenticalAndReadBack) {
     const fs::path dir = TempDir("write");
     std::vector<engine::BundleEntry> entries = {
@@ -194,6 +212,13 @@ TEST(BundleManifest, RoundTripsItsText) {
     EXPECT_EQ(back.Find("audio")->size, 7);
     EXPECT_EQ(back.bundles.front().name, "splash");
     EXPECT_EQ(back.Find("stage"), nullptr);
+}
+
+TEST(BundleManifest, BadTextIsTheMappingErrorWithThePath) {
+    for (const char* text : {R"({"platform":"linux","bundles":[{"name":"a","size":1e999}]})",
+                             R"({"bundles":[{"size":"big"}]})", "{"}) {
+        EXPECT_THROW((void)engine::BundleManifest::Parse(text), engine::JsonMappingError) << text;
+    }
 }
 
 }  // namespace

@@ -97,8 +97,13 @@ TEST(InputScript, FocusCommandsReachTheInput) {
 }
 
 TEST(InputScript, BadLinesNameTheFileAndLine) {
-    const char* bad[] = {"x down 1 2", "3 jump 1 2",  "3 down 1",   "0 tap 1 2",
-                         "3 key f1",   "3 tap 1 2 3", "3 focus up", "3 focus"};
+    const char* bad[] = {
+        "x down 1 2", "3 jump 1 2", "3 down 1", "0 tap 1 2", "3 key f1", "3 tap 1 2 3", "3 focus up", "3 focus",
+        // Bounds: a drag that would build events for ever, frames near the
+        // largest integer, coordinates far off the screen.
+        "1 drag 0 0 10 10 100000000", "2147483647 tap 1 2", "9223372036854775807 tap 1 2",
+        "99999999999999999999 tap 1 2", "10000000 tap 1 2", "9999990 drag 0 0 1 1 100",
+        "3 down 1e9 2", "3 move 1 -1e30", "3 up 1 1e99"};
     for (const char* line : bad) {
         try {
             InputScript::Parse(std::string("# ok\n") + line, "play.txt");

@@ -115,6 +115,32 @@ TEST_F(RoutineTest, AFailingRoutineIsReportedAndStopsWithoutTakingTheFrameDown) 
     EXPECT_NO_THROW(Frames(2));
 }
 
+// A nested routine that fails at once and one that fails after waiting both throw again at
+// the parent's co_await, where the parent can handle them.
+Routine CatchesChild(std::vector<std::string>& log, bool waitFirst) {
+    try {
+        co_await [](bool wait) -> Routine {
+            if (wait)
+                co_await NextFrame();
+            throw std::runtime_error("boom");
+        }(waitFirst);
+        log.push_back("not reached");
+    } catch (const std::runtime_error& e) {
+        log.push_back(std::string("caught ") + e.what());
+    }
+    co_await NextFrame();
+    log.push_back("parent end");
+}
+
+TEST_F(RoutineTest, AFailedNestedRoutineThrowsAtTheParentsAwait) {
+    for (bool waitFirst : {false, true}) {
+        log.clear();
+        host.StartRoutine(CatchesChild(log, waitFirst));
+        Frames(3);
+        EXPECT_EQ(log, (std::vector<std::string>{"caught boom", "parent end"})) << waitFirst;
+    }
+}
+
 // The fixed step is 0.02 s; 1/30 s frames owe 1, 2, 2, 1, 2, 2, … steps.
 class StepCounter : public Component {
 public:

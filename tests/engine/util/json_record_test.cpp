@@ -201,6 +201,13 @@ TEST(JsonRecord, WrongTypesNameThePath) {
     EXPECT_EQ(MappingError(R"([1,2])"), "expected object, got array");
     EXPECT_NE(MappingError(R"({"GameTime":)").find("not valid JSON"), std::string::npos);
     EXPECT_NE(MappingError(R"({"GameTime":1} x)").find("not valid JSON"), std::string::npos);
+    // A number beyond a double is the library's range error, anywhere in the text: it must
+    // read as bad input too, not escape as the library's own exception.
+    for (const char* text : {R"({"GameTime":1e999})", R"({"Rotate":-1e400})",
+                             R"({"Unknown":[1,{"deep":1e309}]})", "1e999"}) {
+        EXPECT_NE(MappingError(text).find("not valid JSON: number overflow"), std::string::npos)
+            << text;
+    }
 }
 
 TEST(JsonRecord, WritesCompactDeterministicTextInDeclarationOrder) {

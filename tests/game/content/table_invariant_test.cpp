@@ -62,6 +62,10 @@ TEST(TableInvariants, RowsThatBreakTheRulesAreRefusedNamingTableAndRow) {
          {"row 0", "Heads", "list"}},
         {RejectionOf<StageDataContainer>(R"({"Rows":[]})"), {"StageDataContainer", "ListItem"}},
         {RejectionOf<StageDataContainer>(R"({"ListItem":[)"), {"StageDataContainer", "JSON"}},
+        {RejectionOf<StageDataContainer>(R"({"ListItem":[{"ID":0,"GameTime":1e999}]})"),
+         {"StageDataContainer (test:T.json)", "not valid JSON: number overflow"}},
+        {RejectionOf<LocaleDataContainer>(R"({"ListItem":[],"Other":-1e400})"),
+         {"LocaleDataContainer", "number overflow"}},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.message.empty())

@@ -202,8 +202,16 @@ TEST_F(JsonFileStreamTest, TheNewestUnreadableFileIsKept) {
 
 TEST_F(JsonFileStreamTest, FileThatDeciphersButDoesNotParseRaisesAndStays) {
     const std::string cases[] = {
-        "not json at all",     "[1,2,3]", "{\"Fish\":\"ten\"}", "{\"FishDrop\":\"yesterday\"}",
+        "not json at all",
+        "[1,2,3]",
+        "{\"Fish\":\"ten\"}",
+        "{\"FishDrop\":\"yesterday\"}",
         "{\"Version\":\"1\"}",
+        // Numbers beyond a double, in integer and date-time fields, plain and escaped.
+        "{\"Fish\":1e999}",
+        "{\"Jewel\":-1e400}",
+        "{\"F\\u0069sh\":1e999}",
+        "{\"FishDrop\":1e999}",
     };
     const auto stream = Stream<PlayerSaveData>("Player");
     for (const std::string& plain : cases) {
@@ -346,6 +354,30 @@ TEST_F(JsonFileStreamTest, WriteErrorAfterAPartialCopyKeepsTheOldFileAndRemovesT
     std::filesystem::path temp = stream.path();
     temp += ".tmp";
     EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of a save file read alone: no stream, no storage, nothing written.
+TEST(StoredRecord, BytesReadAsTheRecordNothingOrAnErrorNamingTheRecord) {
+    const Crypto crypto(save_test::kKey);
+    const auto read = [&](std::string_view stored) {
+        return ReadStoredRecord<PlayerSaveData>(stored, crypto, "save record \"Player\"", "Player");
+    };
+    const auto record = read(crypto.Encrypt(engine::ToJsonText(SamplePlayer())));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Fish, 7);
+    EXPECT_FALSE(read("not base64 at all"));
+    EXPECT_FALSE(read(""));
+    try {
+        (void)read(crypto.Encrypt("{\"Fish\":1e999}"));
+        ADD_FAILURE() << "no error";
+    } catch (const SaveError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("\"Player\" record"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("number overflow"));
+    }
 }
 
 }  // namespace

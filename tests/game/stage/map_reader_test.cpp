@@ -115,6 +115,50 @@ TEST(StageMap, MapsThatBreakTheRulesAreRefusedNamingMapAndEntry) {
     }
 }
 
+// Numbers beyond a double, and places, sizes and distances far beyond any stage, are refused
+// by the check naming the entry, before a builder would convert them to whole numbers.
+TEST(StageMap, NumbersBeyondAnyStageAreRefusedNamingTheEntry) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::string groundAt = R"({"ID":1,"Name":"Ground_A","Open":true,"Points":[)"
+                                 R"({"Position":{"x":0,"y":0},"Left":{"x":0,"y":0},"Right":)";
+    const Case cases[] = {
+        {R"({"CameraSize":1e999})", "number overflow"},
+        {Map(R"({"ID":1,"Name":"Crate","Position":{"x":-1e400,"y":0}})"), "number overflow"},
+        {R"({"Version":"1.0","Entities":[],"PhysicsEffectors":[],"Projectile":{},"CameraSize":1e9})",
+         "top level: \"CameraSize\" must be a number within ±10000"},
+        {Map(R"({"ID":1,"Name":"Crate","Position":{"x":1e9,"y":0}})"),
+         "Entities[0] (ID 1, \"Crate\"): \"Position.x\""},
+        {Map(R"({"ID":1,"Name":"Crate","Scale":{"x":1,"y":-3e38}})"), "\"Scale.y\""},
+        {Map(R"({"ID":1,"Name":"Crate","Rotate":2e10})"), "\"Rotate\""},
+        {Map(groundAt + R"({"x":1e12,"y":0},"Height":1,"Type":0}]})"), "Right.x"},
+        {Map(groundAt + R"({"x":1,"y":0},"Height":1e300,"Type":0}]})"), "\"Points[0].Height\""},
+        {Map(R"({"ID":3,"Name":"Rope_A","Hanging":false,"Distance":1e9,"Anchor":{"x":0,"y":0}})"),
+         "Entities[0] (ID 3, \"Rope_A\"): \"Distance\""},
+        {Map(R"({"ID":1,"Name":"Gear_A","Speed":1,"Points":[{"x":0,"y":-1e10}]})"), "Points[0].y"},
+        {Map(R"({"ID":1,"Name":"Crate"})",
+             R"({"ID":1,"Name":"PathMovement","Speed":1,"Loop":true,"LoopType":0,"Paths":[{"x":5e9,"y":0}]})"),
+         "PhysicsEffectors[0] (ID 1, \"PathMovement\"): \"Paths[0].x\""},
+        {Map(R"({"ID":1,"Name":"Crate"})", R"({"ID":1,"Name":"Rotation","Speed":-1e20})"),
+         "\"Speed\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)ReadPlayableMap(c.text, "S", Kinds);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const MapError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("stage map \"S\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
+    // The bound itself is allowed.
+    EXPECT_NO_THROW((void)ReadPlayableMap(
+        Map(R"({"ID":1,"Name":"Crate","Position":{"x":-10000,"y":10000}})"), "S", Kinds));
+}
+
 TEST(StageMap, RepeatedIdsResolveToTheFirstEntity) {
     const MapData map = ReadPlayableMap(
         Map(R"({"ID":4,"Name":"Crate","SortOrder":1},{"ID":4,"Name":"Crate","SortOrder":2})"), "S",

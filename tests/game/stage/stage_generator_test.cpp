@@ -13,6 +13,7 @@
 #include "game/stage/effector_registry.h"
 #include "game/stage/entity.h"
 #include "game/stage/physics_effector.h"
+#include "game/stage/setting_values.h"
 #include "game/stage/zombie.h"
 #include "tests/game/save/save_test_support.h"
 #include "tests/game/stage/stage_world.h"
@@ -31,6 +32,16 @@ public:
     }
     engine::JsonValues received;
     size_t entityCount = 0;
+};
+
+// Refuses its settings the way a part the map check let through would.
+class RefusingEffector : public PhysicsEffector {
+public:
+    ENGINE_COMPONENT(RefusingEffector)
+    std::string_view Name() const override { return "Rotation"; }
+    void SetValue(const engine::JsonValues&, const std::vector<engine::Ref<Entity>>&) override {
+        throw SettingError("Stage/Crate (Rotation): the setting \"Speed\" is out of reach");
+    }
 };
 
 std::string Map(const std::string& entities, const std::string& effectors = "") {
@@ -161,6 +172,24 @@ TEST_F(StageGeneratorTest, AnEntityThatFailsItsSettingsTakesTheWholeStageDown) {
     } catch (const MapError& e) {
         EXPECT_NE(std::string(e.what()).find("ground \"Ground_A\" (ID 2)"), std::string::npos)
             << e.what();
+    }
+    EXPECT_TRUE(generator.entities.empty());
+    EXPECT_TRUE(rt.scenes().FindObjectsOfType<Entity>(true).empty());
+}
+
+TEST_F(StageGeneratorTest, APartThatRefusesWhileBuildingIsAMapErrorNamingTheEntry) {
+    EffectorRegistry refusing;
+    refusing.Register<RefusingEffector>("Rotation");
+    generator.SetEffectorRegistry(&refusing);
+    try {
+        generator.BuildMapText(
+            Map(R"({"ID":1,"Name":"Crate"})", R"({"ID":1,"Name":"Rotation","Speed":1})"),
+            "test map");
+        ADD_FAILURE() << "the map was built";
+    } catch (const MapError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "stage map \"test map\": PhysicsEffectors[0] (ID 1, \"Rotation\"): Stage/Crate "
+                  "(Rotation): the setting \"Speed\" is out of reach");
     }
     EXPECT_TRUE(generator.entities.empty());
     EXPECT_TRUE(rt.scenes().FindObjectsOfType<Entity>(true).empty());
