@@ -28,6 +28,9 @@
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+
 namespace Gravewick {
 
 int RunProgram(const CommandLine& cl, const Settings& settings) {

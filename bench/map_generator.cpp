@@ -20,6 +20,9 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
+
 namespace {
 
 constexpr int kEntries = 60;

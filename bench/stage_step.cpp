@@ -22,6 +22,9 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
+
 namespace {
 
 void BM_BusiestStageFixedStep(benchmark::State& state) {

@@ -18,6 +18,10 @@
 #include "game/stage/map_reader.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+using namespace Gravewick::Stage;
+
 namespace {
 
 // The light runtime a stage needs: components, the content folder, silence, one scene.

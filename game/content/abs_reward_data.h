@@ -6,11 +6,13 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick::Content {
+
 class RandomSource;
 
 /// One possible prize of a watched advertisement.
 struct AbsRewardData : BaseData {
-    ::AbsRewardType AbsRewardType = ::AbsRewardType::Fish;  ///< currency of the prize
+    Content::AbsRewardType AbsRewardType = Content::AbsRewardType::Fish;  ///< currency of the prize
     int Count = 0;                                          ///< amount
     float Percentage = 0;  ///< relative weight; only the ratios between rows matter
 
@@ -32,3 +34,5 @@ public:
     const AbsRewardData& Reward() const;
     const AbsRewardData& Reward(RandomSource& random) const;
 };
+
+}  // namespace Gravewick::Content

@@ -10,6 +10,8 @@
 #include "game/content/base_data.h"
 #include "game/stage/entity_type.h"
 
+namespace Gravewick::Content {
+
 /// The entity component of an object template: the template a map entity is copied from and
 /// the `key` its root's entity component carries.
 struct EntityComponentRef {
@@ -32,7 +34,7 @@ struct EntityData : BaseData {
     float AngularDrag = 0;                           ///< carried, not read by the game
     engine::AssetRef Entity;                         ///< carried, not read by the game
     EntityComponentRef entity;                       ///< the template copied for a map entity
-    ::EntityType entityType = ::EntityType::Object;  ///< carried, not read by the game
+    Stage::EntityType entityType = Stage::EntityType::Object;  ///< carried, not read by the game
 
     static constexpr auto Fields() {
         using R = EntityData;
@@ -58,3 +60,5 @@ public:
     /// The first row whose entity has the key `name` (a map entity's Name).
     const EntityData* FindByEntityKey(std::string_view name) const;
 };
+
+}  // namespace Gravewick::Content

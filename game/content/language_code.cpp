@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Gravewick {
+namespace Gravewick::Content {
 
 namespace {
 std::function<std::string()>& Source() {
@@ -25,4 +25,4 @@ bool IsLanguageCode(std::string_view code) {
     return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
 }
 
-}  // namespace Gravewick
+}  // namespace Gravewick::Content

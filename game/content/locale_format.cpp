@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Gravewick {
+namespace Gravewick::Content {
 
 namespace {
 
@@ -183,4 +183,4 @@ std::string FormatLocaleTextList(std::string_view text, std::span<const engine::
     return ChooseParticles(engine::FormatList(text, args));
 }
 
-}  // namespace Gravewick
+}  // namespace Gravewick::Content

@@ -112,6 +112,8 @@ void ReadRow(const nlohmann::json& json, Row& row, const TableOrigin& origin, st
 
 }  // namespace table_detail
 
+namespace Gravewick::Content {
+
 /// Parses table `Container` from `text`, the asset `ref`.
 template <class Container>
 Container ParseTable(std::string_view text, const engine::AssetRef& ref,
@@ -141,3 +143,5 @@ std::shared_ptr<const Container> LoadTable(engine::AssetSource& source,
     options.readText = [&source](const engine::AssetRef& r) { return source.Read(r); };
     return std::make_shared<const Container>(ParseTable<Container>(source.Read(ref), ref, options));
 }
+
+}  // namespace Gravewick::Content

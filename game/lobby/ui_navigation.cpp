@@ -10,6 +10,10 @@
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_view.h"
 
+using namespace Gravewick::Content;
+
+namespace Gravewick::Lobby {
+
 namespace {
 
 // Weak, so a Runtime that has ended leaves no dangling instance for the next one.
@@ -78,3 +82,5 @@ bool UINavigation::HandleBackKey() {
         top->Hide();
     return true;
 }
+
+}  // namespace Gravewick::Lobby

@@ -18,6 +18,11 @@
 #include "game/lobby/ui_navigation.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Save;
+
+namespace Gravewick::Lobby {
+
 using Gravewick::Contexts::Lobby::WorldContext;
 
 void WorldUI::Deserialize(engine::FieldReader& f) {
@@ -214,3 +219,5 @@ void WorldUI::OnAdsBoatDisable() {
     if (engine::GameObject* ads = adsBoat.get())
         ads->SetActive(false);
 }
+
+}  // namespace Gravewick::Lobby

@@ -17,6 +17,11 @@
 #include "game/stage/keen.h"
 #include "game/stage/stage_math.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
+
+namespace Gravewick::Play {
+
 void BalloonBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject& touched = collision.otherObject();
     engine::GameObject& other = collision.otherBodyObject();
@@ -58,3 +63,5 @@ void BalloonBall::Deserialize(engine::FieldReader& fields) {
     Projectile::Deserialize(fields);
     fields.Read("balloon", balloon);
 }
+
+}  // namespace Gravewick::Play

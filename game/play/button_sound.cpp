@@ -6,6 +6,10 @@
 #include "engine/ui/button.h"
 #include "game/content/sound_manager.h"
 
+using namespace Gravewick::Content;
+
+namespace Gravewick::Play {
+
 void ButtonSound::Deserialize(engine::FieldReader& f) {
     f.Read("effect", effect_);
 }
@@ -19,3 +23,5 @@ void ButtonSound::Awake() {
     }
     clicked_ = button->clicked.Connect([this] { SoundManager::PlayEffect(effect_); });
 }
+
+}  // namespace Gravewick::Play

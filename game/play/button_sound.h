@@ -6,6 +6,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/binding/signal.h"
 
+namespace Gravewick::Play {
+
 /// Plays an effect each time the Button on the same object is clicked.
 /// Template field: "effect" (sound key, "Ui_Click" unless set).
 class ButtonSound : public engine::Component {
@@ -19,3 +21,5 @@ private:
     std::string effect_ = "Ui_Click";
     engine::Connection clicked_;
 };
+
+}  // namespace Gravewick::Play

@@ -32,6 +32,12 @@
 #include "game/save/save_error.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Save;
+using namespace Gravewick::Stage;
+
+namespace Gravewick::Play {
+
 using Gravewick::Contexts::Game::GameMainContext;
 
 namespace {
@@ -141,7 +147,7 @@ void Character::PlayEnterSound() {
         return;
     }
     const CharacterData* row =
-        characters ? characters->FindByType(static_cast<::CharacterType>(chosen)) : nullptr;
+        characters ? characters->FindByType(static_cast<Content::CharacterType>(chosen)) : nullptr;
     if (!row) {
         engine::LogError("content error: the character table has no row of character type " +
                          std::to_string(chosen) + ", so no entry sound plays");
@@ -316,3 +322,5 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.otherBodyObject().CompareTag("Zombie"))
         Death();
 }
+
+}  // namespace Gravewick::Play

@@ -14,11 +14,16 @@ class Animator;
 class GameObject;
 class SpriteRenderer;
 }  // namespace engine
-class AimingPoint;
-struct CharacterSkinData;
 namespace Gravewick::Contexts::Game {
 class GameMainContext;
 }
+
+namespace Gravewick::Content {
+struct CharacterSkinData;
+}  // namespace Gravewick::Content
+
+namespace Gravewick::Play {
+class AimingPoint;
 
 /// The thrower (tag "Character"). A slingshot drag aims: the thrower turns to face the throw,
 /// its arm points along it and the aiming dots show the flight; letting go starts the throw
@@ -64,7 +69,7 @@ public:
     engine::AssetRef balloon;  ///< BalloonBall template
     bool IsDeath = false;
     /// The worn costume's row; null when the tables or the save cannot say (logged).
-    const CharacterSkinData* characterSkinData = nullptr;
+    const Content::CharacterSkinData* characterSkinData = nullptr;
     bool isDrag = false;
     engine::Vec2 position{};  ///< screen pixels: where the current drag began
 
@@ -76,7 +81,7 @@ public:
     void OnProjectileTypeChange(ProjectileTypes projectileType);
     /// Shows the row's picture of `projectileType` in the hand while any is left, else
     /// nothing.
-    void NewMethod(ProjectileTypes projectileType, const CharacterSkinData* row);
+    void NewMethod(ProjectileTypes projectileType, const Content::CharacterSkinData* row);
     /// True when the pointer lies over an interface element.
     static bool IsPointerOverUIObject();
     /// Dies once: raises On_Death and asks the controller to fail the stage in 3 s.
@@ -101,3 +106,5 @@ private:
     engine::Connection deathSound_;
     engine::Connection gameEnter_;
 };
+
+}  // namespace Gravewick::Play

@@ -12,6 +12,10 @@
 #include "game/play/contexts/worn_skin.h"
 #include "game/play/scrolling_picture.h"
 
+using namespace Gravewick::Lobby;
+
+namespace Gravewick::Play {
+
 void ClearView::Deserialize(engine::FieldReader& f) {
     UIView::Deserialize(f);
     f.ReadRef("character", character);
@@ -73,3 +77,5 @@ void ClearView::Update() {
     uv.y -= std::floor(uv.y);
     background->SetUvRect(uv);
 }
+
+}  // namespace Gravewick::Play

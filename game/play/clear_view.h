@@ -11,7 +11,12 @@ namespace engine {
 class GameObject;
 class Image;
 }  // namespace engine
+namespace Gravewick::Content {
 struct CharacterSkinData;
+}  // namespace Gravewick::Content
+
+namespace Gravewick::Play {
+
 class ScrollingPicture;
 
 /// The clear panel's own behaviour: the stars won, the worn costume's victory animation and
@@ -19,7 +24,7 @@ class ScrollingPicture;
 /// Template fields: "character" (path to the Image of the animation), "image" (path to the
 /// ScrollingPicture background), "StarObject" (paths of the star objects, in order), "speed"
 /// (picture widths per second), "angle" (degrees, the scroll's direction), and UIView's.
-class ClearView : public UIView {
+class ClearView : public Lobby::UIView {
 public:
     ENGINE_COMPONENT(ClearView)
 
@@ -39,7 +44,7 @@ public:
     /// Stars won (0 to 3); set by the clear sequence before the panel shows.
     int Star = 0;
     /// The worn costume's row, taken each time the panel shows.
-    const CharacterSkinData* costumeData = nullptr;
+    const Content::CharacterSkinData* costumeData = nullptr;
 
     void Deserialize(engine::FieldReader& f) override;
     void OnEnable() override;
@@ -52,3 +57,5 @@ private:
     engine::RoutineId victory_{};
     bool animating_ = false;
 };
+
+}  // namespace Gravewick::Play

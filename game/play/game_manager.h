@@ -24,11 +24,19 @@ class GameObject;
 namespace Gravewick::Contexts::Game {
 class GameMasterContext;
 }
-class Character;
+namespace Gravewick::Content {
+struct ScenarioEventData;
+}  // namespace Gravewick::Content
+
+namespace Gravewick::Stage {
 class StageGenerator;
 class Survivor;
 class Zombie;
-struct ScenarioEventData;
+}  // namespace Gravewick::Stage
+
+namespace Gravewick::Play {
+
+class Character;
 
 /// Runs one play of one stage in the game scene, from the scene load to the clear or fail:
 /// builds the stage and the screen's root context, plays the entry story, counts the clock
@@ -57,12 +65,12 @@ public:
 
     std::shared_ptr<Gravewick::Contexts::Game::GameMasterContext> gameMasterContext;
     engine::Ref<engine::BindingHolder> contextHolder;
-    engine::Ref<StageGenerator> stageGenerator;
+    engine::Ref<Stage::StageGenerator> stageGenerator;
     engine::Ref<Character> character;
     engine::Ref<engine::GameObject> point_0;
     engine::Ref<engine::GameObject> point_1;
-    std::vector<engine::Ref<Zombie>> zombies;
-    std::vector<engine::Ref<Survivor>> survivors;
+    std::vector<engine::Ref<Stage::Zombie>> zombies;
+    std::vector<engine::Ref<Stage::Survivor>> survivors;
     /// Play begins (after any entry story).
     engine::Signal<> OnGameEnter;
     /// The stage is won (after any clear story).
@@ -87,11 +95,11 @@ public:
     /// Stops the music, plays "Win" and the character's win sound, raises OnGameExit.
     void GameExit();
     /// Whether one mission is achieved now.
-    bool MissionCheck(MissionType missionType, int value) const;
+    bool MissionCheck(Content::MissionType missionType, int value) const;
     /// Plays the story of `events` (the first row's scenario) unless the stage's stories have
     /// played already, granting every row's reward; `compose` runs after the story, or at
     /// once when none plays.
-    void NewMethod(const std::vector<const ScenarioEventData*>& events,
+    void NewMethod(const std::vector<const Content::ScenarioEventData*>& events,
                    std::function<void()> compose);
     /// A world position as a position in `canvas`'s own world space (its interface units).
     static engine::Vec3 worldToUISpace(const engine::Canvas& canvas, engine::Vec3 worldPos);
@@ -124,7 +132,7 @@ private:
     void Zombie_On_Death();
     void Survivor_On_Death();
     void Refuse(const std::string& why);
-    static void GrantReward(const ScenarioEventData& row);
+    static void GrantReward(const Content::ScenarioEventData& row);
 
     void ShowStars(int stars);
 
@@ -136,3 +144,5 @@ private:
     engine::Connection projectileChoice_;
     engine::Connection stateTrace_;
 };
+
+}  // namespace Gravewick::Play

@@ -4,6 +4,10 @@
 
 #include "game/content/mission_data.h"
 
+using namespace Gravewick::Content;
+
+namespace Gravewick::Play {
+
 bool MissionCheck(MissionType missionType, int value, const ClearFacts& facts) {
     switch (missionType) {
         case MissionType::Character:
@@ -63,3 +67,5 @@ int CountStars(const std::array<bool, 3>& missions) {
         n += m;
     return n;
 }
+
+}  // namespace Gravewick::Play

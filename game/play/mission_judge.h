@@ -6,7 +6,11 @@
 #include "game/content/game_data_enums.h"
 #include "game/save/stage_save_data.h"
 
+namespace Gravewick::Content {
 struct MissionData;
+}  // namespace Gravewick::Content
+
+namespace Gravewick::Play {
 
 /// What a clear is judged on, taken when the clear sequence runs.
 struct ClearFacts {
@@ -19,11 +23,11 @@ struct ClearFacts {
 };
 
 /// Whether one mission of `missionType` with `value` is achieved by a clear.
-bool MissionCheck(MissionType missionType, int value, const ClearFacts& facts);
+bool MissionCheck(Content::MissionType missionType, int value, const ClearFacts& facts);
 
 /// The three missions of `row` judged for a clear; a mission achieved in `earlier` (the
 /// stage's stored result, if any) stays achieved.
-std::array<bool, 3> JudgeMissions(const MissionData& row, const ClearFacts& facts,
+std::array<bool, 3> JudgeMissions(const Content::MissionData& row, const ClearFacts& facts,
                                   const Gravewick::Save::StageClear* earlier);
 
 /// The stage's first stored result, or null.
@@ -34,3 +38,5 @@ void RecordStageClear(Gravewick::Save::StageSaveData& record, Gravewick::Save::S
 
 /// Missions achieved in a stored result (0 to 3).
 int CountStars(const std::array<bool, 3>& missions);
+
+}  // namespace Gravewick::Play

@@ -12,7 +12,12 @@ class Rigidbody2D;
 class SpriteRenderer;
 struct AssetRef;
 }  // namespace engine
+
+namespace Gravewick::Content {
 struct CharacterSkinData;
+}  // namespace Gravewick::Content
+
+namespace Gravewick::Play {
 
 /// What the thrower throws.
 enum class ProjectileTypes { Balloon = 0, Knife = 1 };
@@ -35,11 +40,11 @@ public:
 
     /// The row of the worn costume (the row at position PlayerManager.Costume), or null when
     /// the costume table or the save cannot say; the reason is logged.
-    static const CharacterSkinData* CostumeRow();
+    static const Content::CharacterSkinData* CostumeRow();
     /// Shows the costume's picture `ref` (one of `row`'s) on `picture`, or no picture when
     /// the row leaves that slot empty; a picture that cannot be loaded is logged.
     static void ShowCostumePicture(engine::SpriteRenderer& picture, const engine::AssetRef& ref,
-                                   const CharacterSkinData& row);
+                                   const Content::CharacterSkinData& row);
 
     void Awake() override;
     void Deserialize(engine::FieldReader& fields) override;
@@ -48,3 +53,5 @@ protected:
     /// The projectile's body: the template's, else the one on its own object.
     engine::Rigidbody2D* Body() const;
 };
+
+}  // namespace Gravewick::Play

@@ -9,6 +9,13 @@
 #include "game/scenario/register_scenario_components.h"
 #include "game/stage/register_stage_components.h"
 
+using namespace Gravewick::Loading;
+using namespace Gravewick::Lobby;
+using namespace Gravewick::Scenario;
+using namespace Gravewick::Stage;
+
+namespace Gravewick::Play {
+
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
@@ -19,3 +26,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterLoadingComponents(registry);
     RegisterScenarioComponents(registry);
 }
+
+}  // namespace Gravewick::Play

@@ -13,6 +13,11 @@
 #include "game/save/save_storage.h"
 #include "game/stage/map_reader.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
+
+namespace Gravewick::Save {
+
 using namespace Gravewick::Save;
 
 namespace {
@@ -52,7 +57,7 @@ void PlayerManager::Create() {
     attendanceSave_.emplace("Attendance");
     valuesSave_.emplace("Values");
     // Texts that code builds (mission texts) follow the player's stored language.
-    Gravewick::SetLanguageCodeSource([] {
+    Content::SetLanguageCodeSource([] {
         const PlayerManager* manager = PlayerManager::TryInstance();
         return manager != nullptr ? manager->LanguageCode() : std::string("ko");
     });
@@ -143,7 +148,7 @@ void PlayerManager::PrepareSaveFiles() const {
 
 // Stage.
 
-void PlayerManager::SetStageData(const ::StageData* stage) {
+void PlayerManager::SetStageData(const Content::StageData* stage) {
     if (stage != nullptr) {
         stageData_ = *stage;
     } else {
@@ -151,7 +156,7 @@ void PlayerManager::SetStageData(const ::StageData* stage) {
     }
 }
 
-::MapData PlayerManager::MapData() const {
+Stage::MapData PlayerManager::MapData() const {
     if (!stageData_)
         throw MapError("no stage is chosen, so there is no stage map to read");
     return ParseMapData(stageData_->Map, "stage " + std::to_string(stageData_->ID));
@@ -412,3 +417,5 @@ void PlayerManager::RemoveMail(int id) {
     SetMailData(data);
     RaiseMailCount(data);
 }
+
+}  // namespace Gravewick::Save

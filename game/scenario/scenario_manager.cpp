@@ -22,6 +22,11 @@
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Save;
+
+namespace Gravewick::Scenario {
+
 namespace {
 
 engine::SceneManager& Scenes() {
@@ -43,10 +48,10 @@ std::string Localised(const std::string& key) {
     const auto& table = ModelManager::Instance().LocaleDataContainer();
     if (!table || !table->FindByKey(key))
         return key;
-    std::string code = Gravewick::CurrentLanguageCode();
+    std::string code = Content::CurrentLanguageCode();
     if (code.empty())
         code = engine::LocaleProvider::Current().defaultCode();
-    return Gravewick::ChooseParticles(table->GetLocaleText(key, code));
+    return Content::ChooseParticles(table->GetLocaleText(key, code));
 }
 
 // Resumes once the scene operation has finished. The predicate holds no owning capture (an
@@ -246,3 +251,5 @@ engine::Routine ScenarioManager::Typing(engine::Text& textComponent) {
         done();
     StartRoutine(NewMethod());
 }
+
+}  // namespace Gravewick::Scenario

@@ -20,7 +20,11 @@ class Text;
 struct SceneOperation;
 }  // namespace engine
 
+namespace Gravewick::Content {
 struct ScenarioTalkData;
+}  // namespace Gravewick::Content
+
+namespace Gravewick::Scenario {
 
 /// Plays one story scenario in the scene "Scenario", laid over the scene that was running:
 /// the lines of the scenario talk table typed out one character at a time, each over its
@@ -83,7 +87,7 @@ public:
 
 private:
     void Begin();
-    void ShowLine(const ScenarioTalkData& row, engine::Text& text);
+    void ShowLine(const Content::ScenarioTalkData& row, engine::Text& text);
     void ShowNext(bool on);
     static bool ScreenReleased();
     static void ReturnToInterrupted();
@@ -100,3 +104,5 @@ private:
     static inline thread_local int interruptedScene_ = 0;
     static inline thread_local std::vector<engine::Ref<engine::GameObject>> switchedOff_;
 };
+
+}  // namespace Gravewick::Scenario

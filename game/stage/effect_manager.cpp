@@ -10,6 +10,10 @@
 #include "engine/core/template_error.h"
 #include "game/content/model_manager.h"
 
+using namespace Gravewick::Content;
+
+namespace Gravewick::Stage {
+
 engine::GameObject* EffectManager::ShowEffect(std::string_view name, engine::Vec3 position) {
     Instance();
     const auto& table = ModelManager::Instance().EffectDataContainer();
@@ -31,3 +35,5 @@ engine::GameObject* EffectManager::ShowEffect(std::string_view name, engine::Vec
     }
     return nullptr;
 }
+
+}  // namespace Gravewick::Stage

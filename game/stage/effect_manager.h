@@ -10,8 +10,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace Gravewick::Stage {
+
 /// Shows visual effects by name from the effect table.
-class EffectManager : public Gravewick::SingletonManager<EffectManager> {
+class EffectManager : public Content::SingletonManager<EffectManager> {
 public:
     static constexpr const char* kServiceName = "EffectManager";
     ENGINE_COMPONENT(EffectManager)
@@ -21,3 +23,5 @@ public:
     /// shown (null is returned).
     static engine::GameObject* ShowEffect(std::string_view name, engine::Vec3 position);
 };
+
+}  // namespace Gravewick::Stage

@@ -2,6 +2,10 @@
 
 #include "engine/core/field_reader.h"
 
+namespace Gravewick::Stage {
+
 void Entity::Deserialize(engine::FieldReader& fields) {
     fields.Read("key", key);
 }
+
+}  // namespace Gravewick::Stage

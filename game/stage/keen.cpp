@@ -6,6 +6,10 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick::Play;
+
+namespace Gravewick::Stage {
+
 void Keen::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject& other = collision.otherBodyObject();
     if (other.CompareTag("Balloon")) {
@@ -24,3 +28,5 @@ void Keen::OnCollisionEnter2D(const engine::Collision2D& collision) {
             survivor->Death();
     }
 }
+
+}  // namespace Gravewick::Stage

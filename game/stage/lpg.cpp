@@ -12,6 +12,11 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+
+namespace Gravewick::Stage {
+
 void LPG::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (exploded_ || !gameObject().alive())
         return;
@@ -51,3 +56,5 @@ void LPG::Explode() {
     SoundManager::PlayEffect("Explosion");
     engine::Destroy(gameObject());
 }
+
+}  // namespace Gravewick::Stage

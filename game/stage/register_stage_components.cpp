@@ -22,6 +22,10 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick::Play;
+
+namespace Gravewick::Stage {
+
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Entity>("Entity");
     registry.Register<Object>("Object");
@@ -50,3 +54,5 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     effectors.Register<RotationEffector>("Rotation");
     effectors.Register<RopeEffector>("Rope");
 }
+
+}  // namespace Gravewick::Stage

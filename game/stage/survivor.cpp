@@ -11,6 +11,11 @@
 #include "game/play/game_manager.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+
+namespace Gravewick::Stage {
+
 namespace {
 
 // Every survivor plays the same sound when it dies.
@@ -52,3 +57,5 @@ void Survivor::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (other.CompareTag("Knife") || other.CompareTag("Zombie"))
         Death();
 }
+
+}  // namespace Gravewick::Stage

@@ -21,6 +21,8 @@
 #include "game/save/save_storage.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick::Save;
+
 namespace {
 
 struct PlayRun {

@@ -15,6 +15,8 @@
 #include "game/content/table_reader.h"
 #include "tools/gravewick-bundle/content_packer.h"
 
+using namespace Gravewick::Content;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -30,6 +30,11 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+using namespace Gravewick::Scenario;
+using namespace Gravewick::Stage;
+
 namespace {
 
 using GameState = GameManager::GameState;
@@ -358,8 +363,8 @@ TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& t
     rt.random().Seed(kTrialSeed);
     rt.scenes().CreateScene("Empty");
     std::string refused;
-    Gravewick::StartStageJump({stage.stage, stage.mapPath},
-                              [&refused](const std::string& why) { refused = why; });
+    Gravewick::Play::StartStageJump({stage.stage, stage.mapPath},
+                                    [&refused](const std::string& why) { refused = why; });
     TrialDriver driver(rt, throws, setup, result);
     while (true) {
         const int64_t frame = rt.time().frameCount + 1;

@@ -12,6 +12,12 @@
 #include "game/play/contexts/local_hours.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick::Lobby;
+using namespace Gravewick::Play;
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Lobby {
 
 namespace {
@@ -56,7 +62,7 @@ LobbyMasterContext::LobbyMasterContext() {
 }
 
 void LobbyMasterContext::RequestReview() {
-    const ::StageData* current = PlayerManager::Instance().StageData();
+    const Content::StageData* current = PlayerManager::Instance().StageData();
     if (!current)
         return;
     // Each request names the other one's buttons.
@@ -71,7 +77,7 @@ void LobbyMasterContext::TestMarket() {
     engine::LogInfo(std::string("store page: ") + kMarketLink);
 }
 
-::DayDate LobbyMasterContext::TestDay() {
+Game::DayDate LobbyMasterContext::TestDay() {
     return DayDateAt(LocalHoursNow());
 }
 

@@ -9,18 +9,20 @@
 #include "engine/ui/binding/signal.h"
 #include "game/play/projectile.h"
 
+namespace Gravewick::Content {
 struct CharacterSkinData;
+}  // namespace Gravewick::Content
 
 namespace Gravewick::Contexts::Game {
 
-using ::ProjectileTypes;
+using Play::ProjectileTypes;
 
 /// The play screen: stage numbers, what is left to throw and to kill, the clock and the
 /// projectile choice.
 class GameMainContext : public engine::Context {
 public:
     /// `skin`: the worn costume's row, for the button icons; null leaves them empty.
-    explicit GameMainContext(const CharacterSkinData* skin = nullptr);
+    explicit GameMainContext(const Content::CharacterSkinData* skin = nullptr);
 
     engine::Property<int> MainStage{this, "MainStage", 0};
     engine::Property<int> SubStage{this, "SubStage", 0};
@@ -35,8 +37,8 @@ public:
     engine::Property<engine::AssetRef> KnifeIcon{this, "KnifeIcon"};
     engine::Property<engine::AssetRef> BalloonIcon{this, "BalloonIcon"};
     /// `Balloon` until the controller selects one.
-    engine::Property<ProjectileTypes> ProjectileType{this, "ProjectileType",
-                                                     ProjectileTypes::Balloon};
+    engine::Property<Play::ProjectileTypes> ProjectileType{this, "ProjectileType",
+                                                           Play::ProjectileTypes::Balloon};
     /// The stage's label in the player's language ("Stage 1-2").
     engine::Property<std::string> StageText{this, "StageText"};
     /// The clock as the screen shows it, whole seconds rounded up ("0:45"); follows GameTime.
@@ -44,7 +46,7 @@ public:
 
     /// Raised by OnKnife and OnBalloon with the chosen kind, every time (also when it was
     /// chosen already): the game controller passes it on to the thrower.
-    engine::Signal<ProjectileTypes> OnProjectileTypeChange;
+    engine::Signal<Play::ProjectileTypes> OnProjectileTypeChange;
 
     /// ProjectileType = Knife; tells the thrower.
     void OnKnife();
@@ -54,7 +56,7 @@ public:
     void OnPause() {}
 
 private:
-    void Choose(ProjectileTypes type);
+    void Choose(Play::ProjectileTypes type);
 
     engine::Connection timeWatch_;
     engine::Command OnKnife_{this, "OnKnife", [this] { OnKnife(); }};

@@ -8,6 +8,9 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Game {
 
 const CharacterSkinData* WornSkin() {

@@ -9,6 +9,7 @@
 #include "engine/tween/tweens.h"
 
 using namespace engine;
+using namespace Gravewick::Stage;
 
 namespace {
 

@@ -21,6 +21,10 @@
 #include "game/save/player_manager.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+using namespace Gravewick::Save;
+
 namespace fs = std::filesystem;
 using namespace Gravewick::Loading;
 

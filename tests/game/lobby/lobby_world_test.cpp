@@ -10,6 +10,9 @@
 #include "game/lobby/world_ui.h"
 #include "tests/game/lobby/lobby_master_fixture.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Lobby;
+
 namespace {
 
 using Gravewick::Contexts::Lobby::ProfileContext;

@@ -19,6 +19,9 @@
 #include "stage_play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+using namespace Gravewick::Save;
 using stage_play_test::StagePlayTest;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick::Play;
+using namespace Gravewick::Stage;
 using play_test::PlayTest;
 
 namespace {

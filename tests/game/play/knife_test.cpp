@@ -11,6 +11,9 @@
 #include "play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+using namespace Gravewick::Stage;
 using play_test::PlayTest;
 
 namespace {

@@ -5,6 +5,9 @@
 #include "game/content/table_reader.h"
 #include "game/play/mission_rules.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+
 namespace {
 
 TEST(MissionRules, AMissionAsksOnlyForWhatItsStageMakesPossible) {

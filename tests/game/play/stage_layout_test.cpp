@@ -14,6 +14,10 @@
 #include "game/stage/entity.h"
 #include "stage_play_fixture.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Play;
+using namespace Gravewick::Stage;
+
 using stage_play_test::StagePlayTest;
 
 namespace {

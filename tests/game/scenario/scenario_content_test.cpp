@@ -26,6 +26,10 @@
 #include "game/scenario/scenario_manager.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Save;
+using namespace Gravewick::Scenario;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 30;

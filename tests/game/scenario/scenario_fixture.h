@@ -45,8 +45,9 @@ constexpr const char* kScene = R"({"name":"Scenario","objects":[
     "image":"Canvas/Portrait","background":"Canvas/Background","name":"Canvas/Name",
     "next":"Canvas/Next"}]}]})";
 
-inline ScenarioTalkData Line(int id, int order, std::string text, float speed = 0.05f) {
-    ScenarioTalkData row;
+inline Gravewick::Content::ScenarioTalkData Line(int id, int order, std::string text,
+                                                 float speed = 0.05f) {
+    Gravewick::Content::ScenarioTalkData row;
     row.ID = id;
     row.Order = order;
     row.Context = std::move(text);
@@ -64,7 +65,7 @@ protected:
     ScenarioTest() {
         engine::RegisterRenderComponents(rt.registry());
         engine::RegisterUiComponents(rt.registry());
-        RegisterScenarioComponents(rt.registry());
+        Gravewick::Scenario::RegisterScenarioComponents(rt.registry());
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
 
         auto assets = std::make_shared<audio_test::MemoryAssets>();
@@ -84,22 +85,22 @@ protected:
         hidden->SetActive(false);
         baking = &lobby->CreateObject("BakingCamera");
 
-        auto sounds = std::make_shared<SoundDataContainer>();
+        auto sounds = std::make_shared<Gravewick::Content::SoundDataContainer>();
         sounds->ListItem = {{{}, "Lobby", {"audio", "lobby.wav"}},
                             {{}, "Scenario", {"audio", "scenario.wav"}},
                             {{}, "Sting", {"audio", "sting.wav"}}};
-        ModelManager::Instance().SetSoundDataContainer(sounds);
-        PlayerManager::Instance().WriteNewPlayer();
-        SoundManager::PlayBackground("Lobby");
+        Gravewick::Content::ModelManager::Instance().SetSoundDataContainer(sounds);
+        Gravewick::Save::PlayerManager::Instance().WriteNewPlayer();
+        Gravewick::Content::SoundManager::PlayBackground("Lobby");
     }
 
     // A scenario left playing must not hand its completion to the next test.
-    ~ScenarioTest() override { ScenarioManager::Completed = nullptr; }
+    ~ScenarioTest() override { Gravewick::Scenario::ScenarioManager::Completed = nullptr; }
 
-    void SetLines(std::vector<ScenarioTalkData> rows) {
-        auto talk = std::make_shared<ScenarioTalkDataContainer>();
+    void SetLines(std::vector<Gravewick::Content::ScenarioTalkData> rows) {
+        auto talk = std::make_shared<Gravewick::Content::ScenarioTalkDataContainer>();
         talk->ListItem = std::move(rows);
-        ModelManager::Instance().SetScenarioTalkDataContainer(talk);
+        Gravewick::Content::ModelManager::Instance().SetScenarioTalkDataContainer(talk);
     }
     /// A picture `w` × `h` pixels under `ref`, without pixels (nothing is drawn here).
     void AddPicture(const std::string& ref, float w, float h) {
@@ -131,7 +132,9 @@ protected:
         rt.Frame(kFrame);
     }
 
-    ScenarioManager* Manager() const { return rt.scenes().FindObjectOfType<ScenarioManager>(true); }
+    Gravewick::Scenario::ScenarioManager* Manager() const {
+        return rt.scenes().FindObjectOfType<Gravewick::Scenario::ScenarioManager>(true);
+    }
     engine::Text* LineText() const {
         auto* m = Manager();
         return m ? m->context.get() : nullptr;
@@ -145,7 +148,7 @@ protected:
         return text ? text->maxVisibleCharacters() : -2;
     }
     bool ScenarioLoaded() const { return rt.scenes().GetSceneByName("Scenario") != nullptr; }
-    std::string Music() { return SoundManager::GetBackground(); }
+    std::string Music() { return Gravewick::Content::SoundManager::GetBackground(); }
 
     mutable engine::Runtime rt;
     save_test::TempFolder folder;

@@ -5,6 +5,10 @@
 
 #include "tests/game/scenario/scenario_fixture.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Save;
+using namespace Gravewick::Scenario;
+
 namespace {
 
 using scenario_test::Line;

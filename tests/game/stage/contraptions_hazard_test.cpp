@@ -10,6 +10,8 @@
 #include "game/stage/zombie.h"
 
 using namespace engine;
+using namespace Gravewick::Play;
+using namespace Gravewick::Stage;
 using contraptions_test::ContraptionsTest;
 
 namespace {

@@ -27,6 +27,8 @@
 #include "game/stage/zombie.h"
 
 using namespace engine;
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "game/stage/effect_manager.h"
 #include "tests/support/memory_assets.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
+
 TEST(EffectManager, ShowsEffectsByNameAndTheyRemoveThemselves) {
     engine::Runtime rt;
     rt.registry().Register<Effect>("Effect");

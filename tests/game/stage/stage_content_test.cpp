@@ -26,6 +26,9 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Content;
+using namespace Gravewick::Stage;
+
 namespace {
 
 class StageContentTest : public ::testing::Test {

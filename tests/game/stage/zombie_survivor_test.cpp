@@ -9,6 +9,9 @@
 #include "game/stage/zombie.h"
 #include "tests/game/stage/stage_world.h"
 
+using namespace Gravewick::Play;
+using namespace Gravewick::Stage;
+
 namespace {
 
 class DeathTest : public ::testing::Test, protected stage_test::StageWorld {
