@@ -28,8 +28,7 @@
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace Gravewick {
 

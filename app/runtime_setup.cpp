@@ -10,7 +10,7 @@
 #include "game/play/register_game_components.h"
 #include "game/save/save_storage.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace Gravewick {
 

@@ -30,8 +30,7 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_storage.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 using namespace Gravewick::Save;
 
 namespace {

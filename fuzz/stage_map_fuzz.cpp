@@ -18,9 +18,7 @@
 #include "game/stage/map_reader.h"
 #include "game/stage/stage_generator.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/content/random_source.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 const AbsRewardData& AbsRewardDataContainer::Reward() const {
     return Reward(GameRandom());
@@ -31,4 +31,4 @@ const AbsRewardData& AbsRewardDataContainer::Reward(RandomSource& random) const 
                            std::to_string(total));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -6,15 +6,16 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 class RandomSource;
 
 /// One possible prize of a watched advertisement.
 struct AbsRewardData : BaseData {
-    Content::AbsRewardType AbsRewardType = Content::AbsRewardType::Fish;  ///< currency of the prize
-    int Count = 0;                                          ///< amount
-    float Percentage = 0;  ///< relative weight; only the ratios between rows matter
+    Gravewick::AbsRewardType AbsRewardType =
+        Gravewick::AbsRewardType::Fish;  ///< currency of the prize
+    int Count = 0;                       ///< amount
+    float Percentage = 0;                ///< relative weight; only the ratios between rows matter
 
     static constexpr auto Fields() {
         using R = AbsRewardData;
@@ -35,4 +36,4 @@ public:
     const AbsRewardData& Reward(RandomSource& random) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

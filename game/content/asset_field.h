@@ -9,7 +9,7 @@
 
 #include "engine/core/asset_ref.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Declares a row field that refers to another asset (a picture, a sound clip, an object
 /// template or a text document). Rows list these in a static AssetFields(), apart from the
@@ -50,4 +50,4 @@ struct TableReadOptions {
         onReference;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

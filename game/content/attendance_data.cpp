@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 std::vector<std::string> AttendanceDataContainer::Groups() const {
     std::vector<std::string> groups;
@@ -40,4 +40,4 @@ void AttendanceDataContainer::Validate(const TableOrigin& origin) const {
     }
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Base of every table row: a stored content record with named fields and no behaviour.
 struct BaseData {};
@@ -45,4 +45,4 @@ public:
     }
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -8,7 +8,7 @@
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 namespace {
 
@@ -141,4 +141,4 @@ engine::Routine BundleManager::LoadSceneRoutine(std::string bundleName, std::str
     result->isDone = true;
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -14,7 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/content/singleton_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Connects the game to its content bundles: the download facility against the bundle server
 /// (manifest, cache check, download size, the download run), and opening bundles for the
@@ -82,4 +82,4 @@ private:
     std::set<const engine::AssetSource*> mounted_;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -1,8 +1,8 @@
 #include "game/content/character_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
-const CharacterData* CharacterDataContainer::FindByType(Content::CharacterType type) const {
+const CharacterData* CharacterDataContainer::FindByType(Gravewick::CharacterType type) const {
     return FindFirst([type](const CharacterData& c) { return c.CharacterType == type; });
 }
 
@@ -26,4 +26,4 @@ void CharacterDataContainer::Validate(const TableOrigin& origin) const {
                            " characters, has " + std::to_string(ListItem.size()));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -11,7 +11,7 @@
 #include "game/content/content_error.h"
 #include "game/content/game_data_enums.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// One playable character.
 struct CharacterData : BaseData {
@@ -20,7 +20,7 @@ struct CharacterData : BaseData {
     std::string EnterSound;       ///< sound key played when a stage is entered
     std::string WinSound;         ///< sound key played when a stage is cleared
     std::string BalloonPopSound;  ///< sound key; carried, not read by the game
-    Content::CharacterType CharacterType = Content::CharacterType::Angler;
+    Gravewick::CharacterType CharacterType = Gravewick::CharacterType::Angler;
     std::vector<engine::AssetRef> Portraits;  ///< frames of the lobby profile animation
 
     static constexpr auto Fields() {
@@ -44,15 +44,15 @@ public:
     static constexpr const char* kTableName = "CharacterDataContainer";
 
     /// The row at the position of `type`.
-    const CharacterData* AtPosition(Content::CharacterType type) const {
+    const CharacterData* AtPosition(Gravewick::CharacterType type) const {
         return At(static_cast<int>(type));
     }
     /// The first row whose CharacterType is `type`.
-    const CharacterData* FindByType(Content::CharacterType type) const;
+    const CharacterData* FindByType(Gravewick::CharacterType type) const;
     /// The first row whose ID is `id`.
     const CharacterData* FindById(int id) const;
 
     void Validate(const TableOrigin& origin) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 
 #include "engine/core/asset_ref.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Content that breaks the game's rules: a malformed table, a row that breaks an invariant, a
 /// reference to an asset that does not exist. The message names the table, the row and what
@@ -30,4 +30,4 @@ struct TableOrigin {
     }
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

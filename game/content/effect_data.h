@@ -9,7 +9,7 @@
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// A visual effect by name.
 struct EffectData : BaseData {
@@ -32,4 +32,4 @@ public:
     const EffectData* FindByKey(std::string_view name) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 EntityComponentRef EntityComponentRef::FromTemplate(const engine::AssetRef& ref,
                                                     std::string_view text) {
@@ -23,4 +23,4 @@ const EntityData* EntityDataContainer::FindByEntityKey(std::string_view name) co
     return FindFirst([name](const EntityData& e) { return e.entity.key == name; });
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -10,7 +10,7 @@
 #include "game/content/base_data.h"
 #include "game/stage/entity_type.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// The entity component of an object template: the template a map entity is copied from and
 /// the `key` its root's entity component carries.
@@ -25,16 +25,17 @@ struct EntityComponentRef {
 
 /// A stage entity template, held by the stage generator of the game scene.
 struct EntityData : BaseData {
-    int ID = 0;                                      ///< carried, not read by the game
-    std::string EntityKey;                           ///< carried, not read by the game
-    std::string Name;                                ///< carried, not read by the game
-    bool PhysicsSimulation = false;                  ///< carried, not read by the game
-    float Mass = 0;                                  ///< carried, not read by the game
-    float Friction = 0;                              ///< carried, not read by the game
-    float AngularDrag = 0;                           ///< carried, not read by the game
-    engine::AssetRef Entity;                         ///< carried, not read by the game
-    EntityComponentRef entity;                       ///< the template copied for a map entity
-    Stage::EntityType entityType = Stage::EntityType::Object;  ///< carried, not read by the game
+    int ID = 0;                      ///< carried, not read by the game
+    std::string EntityKey;           ///< carried, not read by the game
+    std::string Name;                ///< carried, not read by the game
+    bool PhysicsSimulation = false;  ///< carried, not read by the game
+    float Mass = 0;                  ///< carried, not read by the game
+    float Friction = 0;              ///< carried, not read by the game
+    float AngularDrag = 0;           ///< carried, not read by the game
+    engine::AssetRef Entity;         ///< carried, not read by the game
+    EntityComponentRef entity;       ///< the template copied for a map entity
+    Gravewick::EntityType entityType =
+        Gravewick::EntityType::Object;  ///< carried, not read by the game
 
     static constexpr auto Fields() {
         using R = EntityData;
@@ -61,4 +62,4 @@ public:
     const EntityData* FindByEntityKey(std::string_view name) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

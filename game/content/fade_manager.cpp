@@ -4,7 +4,7 @@
 
 #include "game/content/bundle_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 std::shared_ptr<engine::SceneOperation> FadeManager::LoadScene(const std::string& sceneName) {
     std::string bundle = sceneName;
@@ -13,4 +13,4 @@ std::shared_ptr<engine::SceneOperation> FadeManager::LoadScene(const std::string
     return BundleManager::Instance().LoadScene(std::move(bundle), sceneName);
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

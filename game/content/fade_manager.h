@@ -7,7 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/content/singleton_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Scene changes of the game: a scene comes out of the bundle of the same name in lower case
 /// ("Game" from "game", "Lobby" from "lobby").
@@ -21,4 +21,4 @@ public:
     std::shared_ptr<engine::SceneOperation> LoadScene(const std::string& sceneName);
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 // The locale and sound keys that the game's code asks for by name. Content must provide
 // every one of them; the bundle tool checks that it does.
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 inline constexpr auto kCodeLocaleKeys = std::to_array<std::string_view>({
     "splash.click",
@@ -80,4 +80,4 @@ inline constexpr auto kCodeSoundKeys = std::to_array<std::string_view>({
 inline constexpr auto kCodeEffectKeys =
     std::to_array<std::string_view>({"LPG_Explosion", "Balloon_Explosion"});
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

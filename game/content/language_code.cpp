@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 namespace {
 std::function<std::string()>& Source() {
@@ -25,4 +25,4 @@ bool IsLanguageCode(std::string_view code) {
     return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// The player's language code ("ko", "en", "jp", "zh") for texts that code asks for. The
 /// player manager installs the reader of its option record; until then the code is "ko",
@@ -17,4 +17,4 @@ std::string CurrentLanguageCode();
 inline constexpr std::array<std::string_view, 4> kLanguageCodes = {"ko", "en", "jp", "zh"};
 bool IsLanguageCode(std::string_view code);
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

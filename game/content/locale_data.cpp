@@ -1,6 +1,6 @@
 #include "game/content/locale_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 const std::string* LocaleData::TextFor(std::string_view code) const {
     if (code == "ko")
@@ -33,4 +33,4 @@ void LocaleDataContainer::Validate(const TableOrigin& origin) const {
                                "\" (the language choice needs it)");
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -8,7 +8,7 @@
 #include "game/content/base_data.h"
 #include "game/content/content_error.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// One text in every language of the game.
 struct LocaleData : BaseData {
@@ -50,4 +50,4 @@ public:
     void Validate(const TableOrigin& origin) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 namespace {
 
@@ -183,4 +183,4 @@ std::string FormatLocaleTextList(std::string_view text, std::span<const engine::
     return ChooseParticles(engine::FormatList(text, args));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 
 #include "engine/util/composite_format.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Picks each Korean particle written in both forms ("(으)로", "을(를)", "이(가)", "은(는)",
 /// "과(와)", "(이)나", …) by the word before it: the form with 으/이/을/은/과 after a final
@@ -25,4 +25,4 @@ std::string FormatLocaleText(std::string_view text, const Args&... args) {
     return ChooseParticles(engine::Format(text, args...));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -4,7 +4,7 @@
 #include "game/content/locale_format.h"
 #include "game/content/model_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 void InstallLocaleLookup() {
     engine::LocaleProvider::Current().SetLookup([](std::string_view key, std::string_view code) {
@@ -14,4 +14,4 @@ void InstallLocaleLookup() {
     });
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

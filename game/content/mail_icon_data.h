@@ -9,7 +9,7 @@
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// A mail icon by name.
 struct MailIconData : BaseData {
@@ -34,4 +34,4 @@ public:
     const MailIconData* FindByKey(std::string_view icon) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -4,7 +4,7 @@
 #include "game/content/locale_data.h"
 #include "game/content/locale_format.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 std::string MissionData::MissionText(MissionType missionType, int value,
                                      const LocaleDataContainer& locale,
@@ -34,4 +34,4 @@ const MissionData* MissionDataContainer::FindByStage(int stage) const {
     return FindFirst([stage](const MissionData& m) { return m.StageID == stage; });
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -8,7 +8,7 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 class LocaleDataContainer;
 class CharacterDataContainer;
@@ -56,4 +56,4 @@ public:
     const MissionData* FindByStage(int stage) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

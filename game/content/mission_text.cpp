@@ -3,7 +3,7 @@
 #include "game/content/mission_data.h"
 #include "game/content/model_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 std::string MissionData::GetMission(int i) const {
     switch (i) {
@@ -26,4 +26,4 @@ std::string MissionData::GetMissionText(MissionType missionType, int value) {
                        model.CharacterDataContainer().get(), CurrentLanguageCode());
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 #include "game/content/locale_lookup.h"
 #include "game/content/table_reader.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 namespace {
 
@@ -44,10 +44,10 @@ engine::AssetSource& ModelManager::BuiltinSource() {
 }
 
 engine::Routine ModelManager::Load(std::function<void()> action) {
-#define GRAVEWICK_LOAD(Table, source, bundle, name)                                         \
-    if (!LoadInto<Content::Table>(                                                          \
-            source, TableRef(bundle, name),                                                 \
-            [this](std::shared_ptr<const Content::Table> t) { Set##Table(std::move(t)); })) \
+#define GRAVEWICK_LOAD(Table, source, bundle, name)                                           \
+    if (!LoadInto<Gravewick::Table>(                                                          \
+            source, TableRef(bundle, name),                                                   \
+            [this](std::shared_ptr<const Gravewick::Table> t) { Set##Table(std::move(t)); })) \
         co_return;
 
     engine::AssetSource& builtin = BuiltinSource();
@@ -118,4 +118,4 @@ void ModelManager::LoadAll(std::function<void()> action) {
     StartRoutine(Load(std::move(action)));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

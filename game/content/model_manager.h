@@ -24,67 +24,69 @@
 #include "game/content/sound_data.h"
 #include "game/content/stage_data.h"
 
-// Declares the property `Name` of type `std::shared_ptr<const ::Name>` with its setter; empty
+// Declares the property `Name` of type `std::shared_ptr<const Name>` with its setter; empty
 // until the load step that fills it has run.
-#define GRAVEWICK_TABLE_PROPERTY(Name) namespace Gravewick::Content {
-public:                                                   \
-    const std::shared_ptr<const ::Name>& Name() const {   \
-        return Name##_;                                   \
-    }                                                     \
-    void Set##Name(std::shared_ptr<const ::Name> table) { \
-        Name##_ = std::move(table);                       \
-    }                                                     \
-                                                          \
-private:                                                  \
-    std::shared_ptr<const ::Name> Name##_;
+#define GRAVEWICK_TABLE_PROPERTY(Name)                             \
+public:                                                            \
+    const std::shared_ptr<const Gravewick::Name>& Name() const {   \
+        return Name##_;                                            \
+    }                                                              \
+    void Set##Name(std::shared_ptr<const Gravewick::Name> table) { \
+        Name##_ = std::move(table);                                \
+    }                                                              \
+                                                                   \
+private:                                                           \
+    std::shared_ptr<const Gravewick::Name> Name##_;
+
+namespace Gravewick {
 
 /// Loads the thirteen shared game tables once per run and hands them to every other part.
 /// The built-in tables come from the application's own resources ("builtin:Container/…"),
 /// the others from the bundles opened through BundleManager::GetBundle, one at a time.
-    class ModelManager : public SingletonManager<ModelManager> {
-    public:
-        static constexpr const char* kServiceName = "ModelManager";
-        ENGINE_COMPONENT(ModelManager)
+class ModelManager : public Gravewick::SingletonManager<ModelManager> {
+public:
+    static constexpr const char* kServiceName = "ModelManager";
+    ENGINE_COMPONENT(ModelManager)
 
-        /// The table load, in this order: the five built-in tables at once (before the call that
-        /// starts the routine returns), then "audio", "costuome", "character", "scenario" and
-        /// "stage", each bundle asked for only after the previous table is in, then `action`.
-        /// A missing bundle or table, or a malformed one, logs a content error and stops the
-        /// load; `action` is then never invoked. Start it on the manager itself.
-        engine::Routine Load(std::function<void()> action);
-        /// Starts Load(action) on the manager.
-        void LoadAll(std::function<void()> action);
+    /// The table load, in this order: the five built-in tables at once (before the call that
+    /// starts the routine returns), then "audio", "costuome", "character", "scenario" and
+    /// "stage", each bundle asked for only after the previous table is in, then `action`.
+    /// A missing bundle or table, or a malformed one, logs a content error and stops the
+    /// load; `action` is then never invoked. Start it on the manager itself.
+    engine::Routine Load(std::function<void()> action);
+    /// Starts Load(action) on the manager.
+    void LoadAll(std::function<void()> action);
 
-        /// Where built-in tables are read; the runtime's asset source unless set.
-        void SetBuiltinSource(std::shared_ptr<engine::AssetSource> source) {
-            builtin_ = std::move(source);
-        }
-        /// The bundles opened by the load; they stay open for the run.
-        const std::vector<std::shared_ptr<engine::AssetSource>>& openBundles() const {
-            return openBundles_;
-        }
+    /// Where built-in tables are read; the runtime's asset source unless set.
+    void SetBuiltinSource(std::shared_ptr<engine::AssetSource> source) {
+        builtin_ = std::move(source);
+    }
+    /// The bundles opened by the load; they stay open for the run.
+    const std::vector<std::shared_ptr<engine::AssetSource>>& openBundles() const {
+        return openBundles_;
+    }
 
-        GRAVEWICK_TABLE_PROPERTY(MailIconDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(AttendanceDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(AbsRewardDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(MissionDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(ScenarioEventDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(ScenarioDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(ScenarioTalkDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(EffectDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(StageDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(CharacterDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(CharacterSkinDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(LocaleDataContainer)
-        GRAVEWICK_TABLE_PROPERTY(SoundDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(MailIconDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(AttendanceDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(AbsRewardDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(MissionDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(ScenarioEventDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(ScenarioDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(ScenarioTalkDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(EffectDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(StageDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(CharacterDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(CharacterSkinDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(LocaleDataContainer)
+    GRAVEWICK_TABLE_PROPERTY(SoundDataContainer)
 
-    private:
-        engine::AssetSource& BuiltinSource();
+private:
+    engine::AssetSource& BuiltinSource();
 
-        std::shared_ptr<engine::AssetSource> builtin_;
-        std::vector<std::shared_ptr<engine::AssetSource>> openBundles_;
-    };
-
-    }  // namespace Gravewick::Content
+    std::shared_ptr<engine::AssetSource> builtin_;
+    std::vector<std::shared_ptr<engine::AssetSource>> openBundles_;
+};
 
 #undef GRAVEWICK_TABLE_PROPERTY
+
+}  // namespace Gravewick

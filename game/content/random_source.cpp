@@ -5,7 +5,7 @@
 
 #include "engine/core/runtime.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 float SeededRandom::Range(float min, float max) {
     // A 32-bit draw over its whole range, both ends included.
@@ -34,4 +34,4 @@ RandomSource& GameRandom() {
     return source;
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Uniform random numbers for game rules; tests pass a seeded or scripted one.
 class RandomSource {
@@ -26,4 +26,4 @@ private:
 /// The game's shared source: the current Runtime's one generator, seeded per run (--seed).
 RandomSource& GameRandom();
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

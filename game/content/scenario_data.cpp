@@ -1,11 +1,11 @@
 #include "game/content/scenario_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 std::vector<const ScenarioData*> ScenarioDataContainer::CharacterStories(
-    Content::CharacterType type) const {
+    Gravewick::CharacterType type) const {
     return FindAll([type](const ScenarioData& s) {
-        return s.ScenarioType == Content::ScenarioType::Character && s.CharacterType == type;
+        return s.ScenarioType == Gravewick::ScenarioType::Character && s.CharacterType == type;
     });
 }
 
@@ -13,4 +13,4 @@ const ScenarioData* ScenarioDataContainer::FindById(int id) const {
     return FindFirst([id](const ScenarioData& s) { return s.ID == id; });
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

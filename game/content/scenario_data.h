@@ -10,7 +10,7 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// One story scenario of the scenario list.
 struct ScenarioData : BaseData {
@@ -19,8 +19,9 @@ struct ScenarioData : BaseData {
     engine::AssetRef Lock;    ///< list picture while not owned
     engine::AssetRef Unlock;  ///< list picture once owned
     int Price = 0;            ///< stars the player must have earned to open it
-    Content::ScenarioType ScenarioType = Content::ScenarioType::Character;
-    Content::CharacterType CharacterType = Content::CharacterType::Angler;  ///< whose story it is
+    Gravewick::ScenarioType ScenarioType = Gravewick::ScenarioType::Character;
+    Gravewick::CharacterType CharacterType =
+        Gravewick::CharacterType::Angler;  ///< whose story it is
 
     static constexpr auto Fields() {
         using R = ScenarioData;
@@ -40,9 +41,9 @@ public:
     static constexpr const char* kTableName = "ScenarioDataContainer";
 
     /// The character stories of `type` (ScenarioType Character), in list order.
-    std::vector<const ScenarioData*> CharacterStories(Content::CharacterType type) const;
+    std::vector<const ScenarioData*> CharacterStories(Gravewick::CharacterType type) const;
     /// The first row whose ID is `id`.
     const ScenarioData* FindById(int id) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 std::vector<const ScenarioTalkData*> ScenarioTalkDataContainer::LinesOf(int id) const {
     auto lines = FindAll([id](const ScenarioTalkData& t) { return t.ID == id; });
@@ -12,4 +12,4 @@ std::vector<const ScenarioTalkData*> ScenarioTalkDataContainer::LinesOf(int id) 
     return lines;
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -9,7 +9,7 @@
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// One dialogue line of a scenario.
 struct ScenarioTalkData : BaseData {
@@ -50,4 +50,4 @@ public:
     std::vector<const ScenarioTalkData*> LinesOf(int id) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Base of every long-lived service: one component each, created on first use as a child of
 /// the persistent root object "Manager", kept across scene changes.
@@ -59,4 +59,4 @@ private:
     static inline thread_local engine::Ref<T> instance_;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

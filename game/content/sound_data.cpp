@@ -1,6 +1,6 @@
 #include "game/content/sound_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 const SoundData* SoundDataContainer::FindByKey(std::string_view key) const {
     return FindFirst([key](const SoundData& s) { return s.SoundKey == key; });
@@ -10,4 +10,4 @@ const SoundData* SoundDataContainer::FindByAudio(const engine::AssetRef& clip) c
     return FindFirst([&clip](const SoundData& s) { return s.Audio == clip; });
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 #include "engine/core/runtime.h"
 #include "game/content/model_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 namespace {
 
@@ -83,4 +83,4 @@ void SoundManager::EffectMute(bool mute) {
     Audio().effects().SetMute(!mute);
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -7,7 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "game/content/singleton_manager.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 class SoundDataContainer;
 struct SoundData;
@@ -42,4 +42,4 @@ private:
     std::shared_ptr<const SoundDataContainer> soundDataContainer_;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

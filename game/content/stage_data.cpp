@@ -1,6 +1,6 @@
 #include "game/content/stage_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 const StageData* StageDataContainer::FindById(int stage) const {
     return FindFirst([stage](const StageData& s) { return s.ID == stage; });
@@ -18,4 +18,4 @@ void StageDataContainer::Validate(const TableOrigin& origin) const {
                                          std::to_string(i));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -8,7 +8,7 @@
 #include "game/content/base_data.h"
 #include "game/content/content_error.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// One stage. `Map` holds the stage map document (JSON text); the row names it by asset
 /// reference and the table reader loads it.
@@ -39,4 +39,4 @@ public:
     void Validate(const TableOrigin& origin) const;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -9,7 +9,7 @@
 #include "engine/core/subsystem.h"
 #include "game/content/table_reader.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 
 /// Tables parsed once per Runtime, by asset and row type. A scene that names a table (the
 /// stage generator's entity table) would otherwise read and parse it on every load.
@@ -30,4 +30,4 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const void>> tables_;
 };
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

@@ -20,6 +20,8 @@
 // are resolved against the table's own reference. A table whose rows break its invariants
 // (Validate) is refused with a ContentError naming the table and the row.
 
+namespace Gravewick {
+
 namespace table_detail {
 
 /// The parsed document's row array; throws ContentError when the text is not a table.
@@ -112,8 +114,6 @@ void ReadRow(const nlohmann::json& json, Row& row, const TableOrigin& origin, st
 
 }  // namespace table_detail
 
-namespace Gravewick::Content {
-
 /// Parses table `Container` from `text`, the asset `ref`.
 template <class Container>
 Container ParseTable(std::string_view text, const engine::AssetRef& ref,
@@ -144,4 +144,4 @@ std::shared_ptr<const Container> LoadTable(engine::AssetSource& source,
     return std::make_shared<const Container>(ParseTable<Container>(source.Read(ref), ref, options));
 }
 
-}  // namespace Gravewick::Content
+}  // namespace Gravewick

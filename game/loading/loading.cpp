@@ -21,8 +21,6 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Lobby;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Loading {

@@ -15,7 +15,6 @@
 #include "game/content/model_manager.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Loading {

@@ -14,10 +14,9 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 namespace {
 
@@ -156,4 +155,4 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
     }
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -14,7 +14,7 @@ namespace engine {
 class BindingHolder;
 }
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 /// The lobby scene's root component: plays the lobby music, builds the lobby master context
 /// and binds it under "LobbyMaster", runs the fish countdown and the back key.
@@ -61,4 +61,4 @@ private:
     engine::Connection fishChanged_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

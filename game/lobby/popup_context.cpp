@@ -10,7 +10,6 @@
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts {

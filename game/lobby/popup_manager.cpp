@@ -12,7 +12,7 @@
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_window.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 namespace {
 
@@ -105,4 +105,4 @@ void PopupManager::ShowPopup(std::shared_ptr<Gravewick::Contexts::PopupContext> 
         popup->SetContext(std::move(popupContext));
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

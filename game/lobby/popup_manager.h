@@ -15,11 +15,11 @@ namespace Gravewick::Contexts {
 class PopupContext;
 }
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 /// Shows popup requests in windows cloned from the built-in window templates ("Window",
 /// "TestWindow"), each on top of the first active root canvas of the loaded scenes.
-class PopupManager : public Content::SingletonManager<PopupManager> {
+class PopupManager : public Gravewick::SingletonManager<PopupManager> {
 public:
     static constexpr const char* kServiceName = "PopupManager";
     /// The built-in list of window templates: { "templates": [ "popup/Window.json", … ] }.
@@ -45,4 +45,4 @@ private:
     std::map<std::string, std::shared_ptr<const engine::Template>> popupWindow_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "game/lobby/popup_context.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 engine::GameObject* PopupWindow::panel() const {
     return gameObject().childCount() > 0 ? &gameObject().child(0) : nullptr;
@@ -80,4 +80,4 @@ void PopupWindow::OnDestroy() {
     StopPanelTweens();
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -16,7 +16,7 @@ namespace Gravewick::Contexts {
 class PopupContext;
 }
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 /// The root of a popup window template. The root carries its own canvas; its first child is
 /// the panel that grows open and shrinks away (0.3 s, out-cubic, on unscaled time so that it
@@ -54,4 +54,4 @@ private:
     bool enabledBefore_ = false;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -8,10 +8,9 @@
 #include "game/lobby/lobby_master_view.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 void Portrait::Deserialize(engine::FieldReader& f) {
     f.ReadRef("context", context);
@@ -63,4 +62,4 @@ engine::Routine Portrait::Blink(int character) {
     }
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

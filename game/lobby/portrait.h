@@ -8,7 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/binding/signal.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 class LobbyMasterView;
 
@@ -39,4 +39,4 @@ private:
     engine::Connection profileChanged_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

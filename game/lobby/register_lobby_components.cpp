@@ -9,7 +9,7 @@
 #include "game/lobby/ui_view.h"
 #include "game/lobby/world_ui.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIView>("UIView");
@@ -21,4 +21,4 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<WorldUI>("WorldUI");
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

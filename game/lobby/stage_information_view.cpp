@@ -3,7 +3,7 @@
 #include "engine/core/field_reader.h"
 #include "game/lobby/lobby_master_view.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 void StageInformationView::SetUp(int stage) {
     if (LobbyMasterView* master = lobbyMaster.get())
@@ -16,4 +16,4 @@ void StageInformationView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("lobbyMaster", lobbyMaster);
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

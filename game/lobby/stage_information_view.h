@@ -3,7 +3,7 @@
 #include "engine/core/ref.h"
 #include "game/lobby/ui_view.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 class LobbyMasterView;
 
@@ -22,4 +22,4 @@ public:
     void Deserialize(engine::FieldReader& f) override;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

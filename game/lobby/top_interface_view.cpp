@@ -6,7 +6,7 @@
 
 using namespace Gravewick::Save;
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 using Gravewick::Contexts::Lobby::TopInterfaceContext;
 
@@ -50,4 +50,4 @@ void TopInterfaceView::NewMethod(int count) {
         top->Alarm = count > 0;
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -5,7 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/binding/signal.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 class LobbyMasterView;
 
@@ -29,4 +29,4 @@ private:
     engine::Connection fish_, jewel_, mail_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

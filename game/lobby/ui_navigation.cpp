@@ -10,9 +10,7 @@
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_view.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 namespace {
 
@@ -83,4 +81,4 @@ bool UINavigation::HandleBackKey() {
     return true;
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -7,7 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 class UIView;
 
@@ -47,4 +47,4 @@ private:
     std::vector<engine::Ref<UIView>> uIViews_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

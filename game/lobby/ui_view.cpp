@@ -6,7 +6,7 @@
 
 #include "engine/core/trace.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 void UIView::Show() {
     gameObject().SetActive(true);
@@ -22,4 +22,4 @@ void UIView::Deserialize(engine::FieldReader& f) {
     f.Require("viewName", viewName_);
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 /// The root of a navigable lobby panel, found by `viewName` (content field "viewName").
 /// Panels with more behaviour derive from it and override Show and Hide.
@@ -27,4 +27,4 @@ private:
     std::string viewName_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

@@ -18,10 +18,9 @@
 #include "game/lobby/ui_navigation.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 using Gravewick::Contexts::Lobby::WorldContext;
 
@@ -220,4 +219,4 @@ void WorldUI::OnAdsBoatDisable() {
         ads->SetActive(false);
 }
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

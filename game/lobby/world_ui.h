@@ -14,7 +14,7 @@ class GameObject;
 class ScrollView;
 }  // namespace engine
 
-namespace Gravewick::Lobby {
+namespace Gravewick {
 
 class LobbyMasterView;
 
@@ -70,4 +70,4 @@ private:
     engine::Connection pageChanged_, stageClicked_, adsLoaded_, adsOpened_;
 };
 
-}  // namespace Gravewick::Lobby
+}  // namespace Gravewick

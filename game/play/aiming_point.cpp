@@ -11,7 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void AimingPoint::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("pivot", pivot);
@@ -70,4 +70,4 @@ void AimingPoint::LateUpdate() {
                       DOT_TIME_STEP);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// The row of dots that shows the first part of a throw's flight while the player aims. The
 /// dots creep slowly along the path so the line reads as moving, also while hidden.
@@ -48,4 +48,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -22,10 +22,7 @@
 #include "game/stage/effect_manager.h"
 #include "game/stage/stage_math.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Stage;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void Balloon::Start() {
     if (auto* force = gameObject().GetComponent<engine::ConstantForce2D>())
@@ -88,4 +85,4 @@ void Balloon::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("lineRenderer", lineRenderer);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

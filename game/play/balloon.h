@@ -9,7 +9,7 @@ class DistanceJoint2D;
 class LineRenderer;
 }  // namespace engine
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// A balloon (tag "Balloon") tied by a distance joint to what it lifts, pulling up with a
 /// constant force and drawing its string. A knife pops it: the costume's burst effect at the
@@ -35,4 +35,4 @@ private:
     bool popped_ = false;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -17,10 +17,7 @@
 #include "game/stage/keen.h"
 #include "game/stage/stage_math.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Stage;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void BalloonBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject& touched = collision.otherObject();
@@ -64,4 +61,4 @@ void BalloonBall::Deserialize(engine::FieldReader& fields) {
     fields.Read("balloon", balloon);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

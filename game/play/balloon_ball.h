@@ -3,7 +3,7 @@
 #include "engine/core/asset_ref.h"
 #include "game/play/projectile.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// A thrown balloon ball. On its first contact with a movable body (not ground, a knife,
 /// spikes or a balloon) it ties a balloon to that body at the contact point and is gone.
@@ -19,4 +19,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

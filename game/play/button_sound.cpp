@@ -6,9 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/content/sound_manager.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void ButtonSound::Deserialize(engine::FieldReader& f) {
     f.Read("effect", effect_);
@@ -24,4 +22,4 @@ void ButtonSound::Awake() {
     clicked_ = button->clicked.Connect([this] { SoundManager::PlayEffect(effect_); });
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

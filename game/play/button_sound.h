@@ -6,7 +6,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/binding/signal.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// Plays an effect each time the Button on the same object is clicked.
 /// Template field: "effect" (sound key, "Ui_Click" unless set).
@@ -22,4 +22,4 @@ private:
     engine::Connection clicked_;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

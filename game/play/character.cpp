@@ -32,11 +32,9 @@
 #include "game/save/save_error.h"
 #include "game/stage/stage_generator.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
-using namespace Gravewick::Stage;
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 using Gravewick::Contexts::Game::GameMainContext;
 
@@ -147,7 +145,8 @@ void Character::PlayEnterSound() {
         return;
     }
     const CharacterData* row =
-        characters ? characters->FindByType(static_cast<Content::CharacterType>(chosen)) : nullptr;
+        characters ? characters->FindByType(static_cast<Gravewick::CharacterType>(chosen))
+                   : nullptr;
     if (!row) {
         engine::LogError("content error: the character table has no row of character type " +
                          std::to_string(chosen) + ", so no entry sound plays");
@@ -323,4 +322,4 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
         Death();
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -18,11 +18,8 @@ namespace Gravewick::Contexts::Game {
 class GameMainContext;
 }
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct CharacterSkinData;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Play {
 class AimingPoint;
 
 /// The thrower (tag "Character"). A slingshot drag aims: the thrower turns to face the throw,
@@ -69,7 +66,7 @@ public:
     engine::AssetRef balloon;  ///< BalloonBall template
     bool IsDeath = false;
     /// The worn costume's row; null when the tables or the save cannot say (logged).
-    const Content::CharacterSkinData* characterSkinData = nullptr;
+    const CharacterSkinData* characterSkinData = nullptr;
     bool isDrag = false;
     engine::Vec2 position{};  ///< screen pixels: where the current drag began
 
@@ -81,7 +78,7 @@ public:
     void OnProjectileTypeChange(ProjectileTypes projectileType);
     /// Shows the row's picture of `projectileType` in the hand while any is left, else
     /// nothing.
-    void NewMethod(ProjectileTypes projectileType, const Content::CharacterSkinData* row);
+    void NewMethod(ProjectileTypes projectileType, const CharacterSkinData* row);
     /// True when the pointer lies over an interface element.
     static bool IsPointerOverUIObject();
     /// Dies once: raises On_Death and asks the controller to fail the stage in 3 s.
@@ -107,4 +104,4 @@ private:
     engine::Connection gameEnter_;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

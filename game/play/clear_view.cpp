@@ -12,9 +12,7 @@
 #include "game/play/contexts/worn_skin.h"
 #include "game/play/scrolling_picture.h"
 
-using namespace Gravewick::Lobby;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void ClearView::Deserialize(engine::FieldReader& f) {
     UIView::Deserialize(f);
@@ -78,4 +76,4 @@ void ClearView::Update() {
     background->SetUvRect(uv);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

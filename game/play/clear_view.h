@@ -11,11 +11,8 @@ namespace engine {
 class GameObject;
 class Image;
 }  // namespace engine
-namespace Gravewick::Content {
+namespace Gravewick {
 struct CharacterSkinData;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Play {
 
 class ScrollingPicture;
 
@@ -24,7 +21,7 @@ class ScrollingPicture;
 /// Template fields: "character" (path to the Image of the animation), "image" (path to the
 /// ScrollingPicture background), "StarObject" (paths of the star objects, in order), "speed"
 /// (picture widths per second), "angle" (degrees, the scroll's direction), and UIView's.
-class ClearView : public Lobby::UIView {
+class ClearView : public UIView {
 public:
     ENGINE_COMPONENT(ClearView)
 
@@ -44,7 +41,7 @@ public:
     /// Stars won (0 to 3); set by the clear sequence before the panel shows.
     int Star = 0;
     /// The worn costume's row, taken each time the panel shows.
-    const Content::CharacterSkinData* costumeData = nullptr;
+    const CharacterSkinData* costumeData = nullptr;
 
     void Deserialize(engine::FieldReader& f) override;
     void OnEnable() override;
@@ -58,4 +55,4 @@ private:
     bool animating_ = false;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -9,7 +9,7 @@
 
 using namespace Gravewick::Contexts::Game;
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void DayDateBackdrop::Deserialize(engine::FieldReader& f) {
     f.Require("Morning", morning_);
@@ -40,4 +40,4 @@ void DayDateBackdrop::Start() {
     }
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// Dresses the stage backdrop (the SpriteRenderer on the same object) for the time of day of
 /// the game screen's root context, once the controller has built it.
@@ -20,4 +20,4 @@ private:
     engine::AssetRef morning_, evening_, dawning_;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -37,13 +37,10 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Contexts::Game;
 using namespace Gravewick::Save;
-using namespace Gravewick::Scenario;
-using namespace Gravewick::Stage;
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 using Gravewick::Contexts::Game::GameMainContext;
 using Gravewick::Contexts::Game::GameMasterContext;
@@ -540,7 +537,7 @@ bool GameManager::MissionCheck(MissionType missionType, int value) const {
     const GameMainContext* main = Main(gameMasterContext);
     const StageGenerator* generator = stageGenerator.get();
     const auto& allowance = generator ? generator->stage.Projectile : std::nullopt;
-    return Play::MissionCheck(
+    return Gravewick::MissionCheck(
         missionType, value,
         ClearFacts{PlayerManager::Instance().Character(), GameTime(),
                    allowance ? allowance->Knife : 0, main ? main->Knife.Get() : 0,
@@ -562,4 +559,4 @@ void GameManager::OnDestroy() {
         Kept() = {};
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

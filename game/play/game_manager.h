@@ -24,17 +24,11 @@ class GameObject;
 namespace Gravewick::Contexts::Game {
 class GameMasterContext;
 }
-namespace Gravewick::Content {
+namespace Gravewick {
 struct ScenarioEventData;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Stage {
 class StageGenerator;
 class Survivor;
 class Zombie;
-}  // namespace Gravewick::Stage
-
-namespace Gravewick::Play {
 
 class Character;
 
@@ -65,12 +59,12 @@ public:
 
     std::shared_ptr<Gravewick::Contexts::Game::GameMasterContext> gameMasterContext;
     engine::Ref<engine::BindingHolder> contextHolder;
-    engine::Ref<Stage::StageGenerator> stageGenerator;
+    engine::Ref<StageGenerator> stageGenerator;
     engine::Ref<Character> character;
     engine::Ref<engine::GameObject> point_0;
     engine::Ref<engine::GameObject> point_1;
-    std::vector<engine::Ref<Stage::Zombie>> zombies;
-    std::vector<engine::Ref<Stage::Survivor>> survivors;
+    std::vector<engine::Ref<Zombie>> zombies;
+    std::vector<engine::Ref<Survivor>> survivors;
     /// Play begins (after any entry story).
     engine::Signal<> OnGameEnter;
     /// The stage is won (after any clear story).
@@ -95,11 +89,11 @@ public:
     /// Stops the music, plays "Win" and the character's win sound, raises OnGameExit.
     void GameExit();
     /// Whether one mission is achieved now.
-    bool MissionCheck(Content::MissionType missionType, int value) const;
+    bool MissionCheck(MissionType missionType, int value) const;
     /// Plays the story of `events` (the first row's scenario) unless the stage's stories have
     /// played already, granting every row's reward; `compose` runs after the story, or at
     /// once when none plays.
-    void NewMethod(const std::vector<const Content::ScenarioEventData*>& events,
+    void NewMethod(const std::vector<const ScenarioEventData*>& events,
                    std::function<void()> compose);
     /// A world position as a position in `canvas`'s own world space (its interface units).
     static engine::Vec3 worldToUISpace(const engine::Canvas& canvas, engine::Vec3 worldPos);
@@ -132,7 +126,7 @@ private:
     void Zombie_On_Death();
     void Survivor_On_Death();
     void Refuse(const std::string& why);
-    static void GrantReward(const Content::ScenarioEventData& row);
+    static void GrantReward(const ScenarioEventData& row);
 
     void ShowStars(int stars);
 
@@ -145,4 +139,4 @@ private:
     engine::Connection stateTrace_;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

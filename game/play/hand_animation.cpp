@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "game/play/character.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void HandAnimation::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("grip", grip);
@@ -25,4 +25,4 @@ void HandAnimation::LateUpdate() {
     held->transform().SetLocalRotation(mirrored ? -2 * transform().localRotation() : 0);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// The thrower's arm (the object whose world rotation the aiming sets), beside the arm's
 /// Animator. It hands the throw animation's events, which the animator calls on the arm's
@@ -30,4 +30,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

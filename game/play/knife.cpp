@@ -8,7 +8,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/rigidbody2d.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void Knife::FixedUpdate() {
     // The blade's axis as the coming step starts: contacts report the velocities from before
@@ -64,4 +64,4 @@ void Knife::OnCollisionExit2D(const engine::Collision2D& /*collision*/) {
         isGround = false;
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -4,9 +4,7 @@
 
 #include "game/content/mission_data.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 bool MissionCheck(MissionType missionType, int value, const ClearFacts& facts) {
     switch (missionType) {
@@ -68,4 +66,4 @@ int CountStars(const std::array<bool, 3>& missions) {
     return n;
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

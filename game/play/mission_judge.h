@@ -6,11 +6,8 @@
 #include "game/content/game_data_enums.h"
 #include "game/save/stage_save_data.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct MissionData;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Play {
 
 /// What a clear is judged on, taken when the clear sequence runs.
 struct ClearFacts {
@@ -23,11 +20,11 @@ struct ClearFacts {
 };
 
 /// Whether one mission of `missionType` with `value` is achieved by a clear.
-bool MissionCheck(Content::MissionType missionType, int value, const ClearFacts& facts);
+bool MissionCheck(MissionType missionType, int value, const ClearFacts& facts);
 
 /// The three missions of `row` judged for a clear; a mission achieved in `earlier` (the
 /// stage's stored result, if any) stays achieved.
-std::array<bool, 3> JudgeMissions(const Content::MissionData& row, const ClearFacts& facts,
+std::array<bool, 3> JudgeMissions(const MissionData& row, const ClearFacts& facts,
                                   const Gravewick::Save::StageClear* earlier);
 
 /// The stage's first stored result, or null.
@@ -39,4 +36,4 @@ void RecordStageClear(Gravewick::Save::StageSaveData& record, Gravewick::Save::S
 /// Missions achieved in a stored result (0 to 3).
 int CountStars(const std::array<bool, 3>& missions);
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -5,9 +5,7 @@
 #include "game/content/scenario_event_data.h"
 #include "game/save/new_player.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 namespace {
 
@@ -87,4 +85,4 @@ std::string MissionProblem(MissionType missionType, int value, const MissionStag
     return "unknown mission kind " + std::to_string(static_cast<int>(missionType));
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -5,12 +5,9 @@
 
 #include "game/content/game_data_enums.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 class AttendanceDataContainer;
 class ScenarioEventDataContainer;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Play {
 
 /// What a stage gives its missions to work with.
 struct MissionStage {
@@ -19,19 +16,19 @@ struct MissionStage {
     int knives = 0;    ///< the map's knife allowance
     int balloons = 0;  ///< the map's balloon allowance
     /// Which characters a player can have when the stage first opens (by CharacterType).
-    std::array<bool, Content::kCharacterCount> characters{};
+    std::array<bool, kCharacterCount> characters{};
 };
 
 /// The characters a player can own by the time stage `stageId` opens: a new player's, those
 /// granted on clearing an earlier stage or on entering this one or an earlier one, and those of
 /// an attendance day. Either table may be null.
-std::array<bool, Content::kCharacterCount> CharactersWithinReach(
-    int stageId, const Content::ScenarioEventDataContainer* events,
-    const Content::AttendanceDataContainer* attendance);
+std::array<bool, kCharacterCount> CharactersWithinReach(int stageId,
+                                                        const ScenarioEventDataContainer* events,
+                                                        const AttendanceDataContainer* attendance);
 
 /// Why mission `missionType` with `value` cannot be one of `stage`'s missions (it asks about a
 /// projectile the stage does not offer, every clear meets it, no clear can meet it, or it names
 /// a character the player cannot have yet), or "" when it is a fair mission.
-std::string MissionProblem(Content::MissionType missionType, int value, const MissionStage& stage);
+std::string MissionProblem(MissionType missionType, int value, const MissionStage& stage);
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -14,9 +14,7 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 const CharacterSkinData* Projectile::CostumeRow() {
     return Gravewick::Contexts::Game::WornSkin();
@@ -62,4 +60,4 @@ void Projectile::Deserialize(engine::FieldReader& fields) {
     fields.ReadEnum("projectileTypes", projectileTypes, {"Balloon", "Knife"});
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

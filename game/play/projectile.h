@@ -13,11 +13,8 @@ class SpriteRenderer;
 struct AssetRef;
 }  // namespace engine
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct CharacterSkinData;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Play {
 
 /// What the thrower throws.
 enum class ProjectileTypes { Balloon = 0, Knife = 1 };
@@ -40,11 +37,11 @@ public:
 
     /// The row of the worn costume (the row at position PlayerManager.Costume), or null when
     /// the costume table or the save cannot say; the reason is logged.
-    static const Content::CharacterSkinData* CostumeRow();
+    static const CharacterSkinData* CostumeRow();
     /// Shows the costume's picture `ref` (one of `row`'s) on `picture`, or no picture when
     /// the row leaves that slot empty; a picture that cannot be loaded is logged.
     static void ShowCostumePicture(engine::SpriteRenderer& picture, const engine::AssetRef& ref,
-                                   const Content::CharacterSkinData& row);
+                                   const CharacterSkinData& row);
 
     void Awake() override;
     void Deserialize(engine::FieldReader& fields) override;
@@ -54,4 +51,4 @@ protected:
     engine::Rigidbody2D* Body() const;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

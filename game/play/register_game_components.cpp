@@ -10,11 +10,8 @@
 #include "game/stage/register_stage_components.h"
 
 using namespace Gravewick::Loading;
-using namespace Gravewick::Lobby;
-using namespace Gravewick::Scenario;
-using namespace Gravewick::Stage;
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterRenderComponents(registry);
@@ -27,4 +24,4 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterScenarioComponents(registry);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -12,7 +12,7 @@
 #include "game/play/stage_camera.h"
 #include "game/play/tutorial_view.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
@@ -27,4 +27,4 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<TutorialView>("TutorialView");
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

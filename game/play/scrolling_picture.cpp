@@ -12,7 +12,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_painter.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void ScrollingPicture::Deserialize(engine::FieldReader& f) {
     f.Read("sprite", spriteRef_);
@@ -67,4 +67,4 @@ void ScrollingPicture::Paint(engine::UiPainter& painter, const engine::UiFrame& 
     engine::AppendWrapped(bl, tr, tl, uvMin, uvMax, painter.vertices(), painter.indices());
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -10,7 +10,7 @@ namespace engine {
 struct Sprite;
 }
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// A picture that repeats across its rectangle through a texture rectangle: "uvRect"
 /// [x, y, width, height] in picture widths and heights (x, y the top-left corner; a width of 2
@@ -39,4 +39,4 @@ private:
     UvRect uvRect_;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -17,9 +17,7 @@
 #include "game/stage/rotation_effector.h"
 #include "game/stage/stage_generator.h"
 
-using namespace Gravewick::Stage;
-
-namespace Gravewick::Play {
+namespace Gravewick {
 
 namespace {
 
@@ -197,4 +195,4 @@ void StageCamera::CoverWithBackdrop(const engine::Camera& camera) {
     t.SetPosition({at.x + eye.x - drawn.center().x, at.y + eye.y - drawn.center().y, at.z});
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -13,11 +13,8 @@ class Camera;
 class GameObject;
 }  // namespace engine
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 class StageGenerator;
-}  // namespace Gravewick::Stage
-
-namespace Gravewick::Play {
 
 /// Frames a built stage on the main camera it sits on: everything a player aims at or
 /// saves (the thrower, zombies, survivors, objects, ropes, and the ground they stand on)
@@ -46,7 +43,7 @@ public:
     /// CameraSize; where room is left, inside the play area and no farther across than the
     /// ground reaches), then stretches the backdrop over the view. Call again once the stage's
     /// objects have built their parts (ropes, belts).
-    void Frame(const Stage::StageGenerator& generator, const engine::GameObject* thrower);
+    void Frame(const StageGenerator& generator, const engine::GameObject* thrower);
 
     /// What must be seen of the stage, one box per part, in world units: the thrower and
     /// every entity but decorations, each over all of its motion where the stage moves it (a
@@ -54,7 +51,7 @@ public:
     /// counts down to `floorDepth` below the lowest other part, and a floor (as wide as half the
     /// play area or wider) only across the other parts, since the earth beneath and beyond is
     /// scenery. Clipped to the play area.
-    static std::vector<engine::WorldBox> StageParts(const Stage::StageGenerator& generator,
+    static std::vector<engine::WorldBox> StageParts(const StageGenerator& generator,
                                                     const engine::GameObject* thrower,
                                                     const engine::Camera& camera, float floorDepth);
     /// The screen rectangles of the interface's parts (each part with its active
@@ -67,4 +64,4 @@ private:
     void CoverWithBackdrop(const engine::Camera& camera);
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 namespace {
 
@@ -97,4 +97,4 @@ StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
     return {centre, screen.y / (2 * scale)};
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 #include "engine/render/drawn_bounds.h"
 #include "engine/render/render_device.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// Where the stage camera looks and how much it sees.
 struct StageView {
@@ -28,4 +28,4 @@ StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
                        std::span<const engine::ScreenRect> keepClear, float leastHalfHeight,
                        const engine::WorldBox& stageArea = {});
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

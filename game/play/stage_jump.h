@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// A development shortcut into one stage, past the loading screen and the lobby: a stage of
 /// the stage table by ID, or a stage map file from disk (stage authoring).
@@ -22,4 +22,4 @@ struct StageJump {
 /// is built and `refused` is called once with a message naming the map and the entry.
 void StartStageJump(StageJump jump, std::function<void(const std::string& why)> refused);
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

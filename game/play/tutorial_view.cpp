@@ -6,7 +6,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/binding/bound_value.h"
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 void TutorialView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("overlay", overlay_);
@@ -85,4 +85,4 @@ void TutorialView::Place(const std::vector<engine::Ref<engine::GameObject>>& poi
             o->transform().SetPosition(position);
 }
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

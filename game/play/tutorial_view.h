@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace Gravewick::Play {
+namespace Gravewick {
 
 /// The tutorial overlay's scene side: shows the overlay while the tutorial shows, the one
 /// page of the shown stage and index, and moves the pointers to the thrower and the zombie.
@@ -57,4 +57,4 @@ private:
     engine::BindingSet bindings_;
 };
 
-}  // namespace Gravewick::Play
+}  // namespace Gravewick

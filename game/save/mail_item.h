@@ -10,9 +10,9 @@
 #include "engine/util/enum_names.h"
 #include "engine/util/json_fields.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct AbsRewardData;
-}  // namespace Gravewick::Content
+}  // namespace Gravewick
 
 namespace Gravewick::Save {
 
@@ -39,7 +39,7 @@ struct MailItem {
     std::string ToString() const;
     /// Fills Count, Icon and MailItemType from an advertisement prize ("Fish_0" or "Jewel_0");
     /// the other fields stay as they are.
-    MailItem& AbsRewardToMailItem(const Content::AbsRewardData& absRewardData);
+    MailItem& AbsRewardToMailItem(const Gravewick::AbsRewardData& absRewardData);
 
     static constexpr auto Fields() {
         using R = MailItem;

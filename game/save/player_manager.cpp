@@ -13,9 +13,6 @@
 #include "game/save/save_storage.h"
 #include "game/stage/map_reader.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Stage;
-
 namespace Gravewick::Save {
 
 using namespace Gravewick::Save;
@@ -57,7 +54,7 @@ void PlayerManager::Create() {
     attendanceSave_.emplace("Attendance");
     valuesSave_.emplace("Values");
     // Texts that code builds (mission texts) follow the player's stored language.
-    Content::SetLanguageCodeSource([] {
+    Gravewick::SetLanguageCodeSource([] {
         const PlayerManager* manager = PlayerManager::TryInstance();
         return manager != nullptr ? manager->LanguageCode() : std::string("ko");
     });
@@ -148,7 +145,7 @@ void PlayerManager::PrepareSaveFiles() const {
 
 // Stage.
 
-void PlayerManager::SetStageData(const Content::StageData* stage) {
+void PlayerManager::SetStageData(const Gravewick::StageData* stage) {
     if (stage != nullptr) {
         stageData_ = *stage;
     } else {
@@ -156,7 +153,7 @@ void PlayerManager::SetStageData(const Content::StageData* stage) {
     }
 }
 
-Stage::MapData PlayerManager::MapData() const {
+Gravewick::MapData PlayerManager::MapData() const {
     if (!stageData_)
         throw MapError("no stage is chosen, so there is no stage map to read");
     return ParseMapData(stageData_->Map, "stage " + std::to_string(stageData_->ID));

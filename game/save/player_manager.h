@@ -29,7 +29,7 @@ namespace Gravewick::Save {
 ///
 /// Events run their subscribers synchronously inside the operation; whether a subscriber
 /// that reads the file sees the old or the new state is stated per operation.
-class PlayerManager : public Content::SingletonManager<PlayerManager> {
+class PlayerManager : public Gravewick::SingletonManager<PlayerManager> {
 public:
     static constexpr const char* kServiceName = "PlayerManager";
     static constexpr int kFishCap = 10;
@@ -70,12 +70,12 @@ public:
     void PrepareSaveFiles() const;
 
     // The stage chosen for the next game scene (run state); null when none is chosen.
-    const Content::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
-    void SetStageData(const Content::StageData* stage);
-    void LoadStage(const Content::StageData& stage) { SetStageData(&stage); }
+    const Gravewick::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
+    void SetStageData(const Gravewick::StageData* stage);
+    void LoadStage(const Gravewick::StageData& stage) { SetStageData(&stage); }
     /// The chosen stage's map, parsed anew on every read, so each reader owns its copy.
     /// Throws MapError when no stage is chosen or its map text cannot be parsed.
-    Stage::MapData MapData() const;
+    Gravewick::MapData MapData() const;
 
     // Stage progress.
     int Stage() const;
@@ -163,7 +163,7 @@ private:
     static const Gravewick::Save::JsonFileStream<T>& Stream(
         const std::optional<Gravewick::Save::JsonFileStream<T>>& stream);
 
-    std::optional<Content::StageData> stageData_;
+    std::optional<Gravewick::StageData> stageData_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::MailSaveData>> mailSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::StageSaveData>> stageSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::PlayerSaveData>> playerSave_;

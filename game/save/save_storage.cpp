@@ -14,8 +14,6 @@
 #include "game/save/crypto.h"
 #include "game/save/save_error.h"
 
-using namespace Gravewick::Content;
-
 namespace Gravewick::Save {
 
 void SaveStorage::Configure(SaveConfig config) {

@@ -4,9 +4,9 @@ namespace engine {
 class ComponentRegistry;
 }
 
-namespace Gravewick::Scenario {
+namespace Gravewick {
 
 /// Makes the story scenario's component types nameable from scenes.
 void RegisterScenarioComponents(engine::ComponentRegistry& registry);
 
-}  // namespace Gravewick::Scenario
+}  // namespace Gravewick

@@ -22,10 +22,9 @@
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
-namespace Gravewick::Scenario {
+namespace Gravewick {
 
 namespace {
 
@@ -48,10 +47,10 @@ std::string Localised(const std::string& key) {
     const auto& table = ModelManager::Instance().LocaleDataContainer();
     if (!table || !table->FindByKey(key))
         return key;
-    std::string code = Content::CurrentLanguageCode();
+    std::string code = Gravewick::CurrentLanguageCode();
     if (code.empty())
         code = engine::LocaleProvider::Current().defaultCode();
-    return Content::ChooseParticles(table->GetLocaleText(key, code));
+    return Gravewick::ChooseParticles(table->GetLocaleText(key, code));
 }
 
 // Resumes once the scene operation has finished. The predicate holds no owning capture (an
@@ -252,4 +251,4 @@ engine::Routine ScenarioManager::Typing(engine::Text& textComponent) {
     StartRoutine(NewMethod());
 }
 
-}  // namespace Gravewick::Scenario
+}  // namespace Gravewick

@@ -20,11 +20,8 @@ class Text;
 struct SceneOperation;
 }  // namespace engine
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct ScenarioTalkData;
-}  // namespace Gravewick::Content
-
-namespace Gravewick::Scenario {
 
 /// Plays one story scenario in the scene "Scenario", laid over the scene that was running:
 /// the lines of the scenario talk table typed out one character at a time, each over its
@@ -87,7 +84,7 @@ public:
 
 private:
     void Begin();
-    void ShowLine(const Content::ScenarioTalkData& row, engine::Text& text);
+    void ShowLine(const ScenarioTalkData& row, engine::Text& text);
     void ShowNext(bool on);
     static bool ScreenReleased();
     static void ReturnToInterrupted();
@@ -105,4 +102,4 @@ private:
     static inline thread_local std::vector<engine::Ref<engine::GameObject>> switchedOff_;
 };
 
-}  // namespace Gravewick::Scenario
+}  // namespace Gravewick

@@ -3,7 +3,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void Effect::Start() {
     engine::Destroy(gameObject(), removeDelay);
@@ -13,4 +13,4 @@ void Effect::Deserialize(engine::FieldReader& fields) {
     fields.Read("removeDelay", removeDelay);
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

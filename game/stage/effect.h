@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A short-lived visual object: removes itself `removeDelay` seconds (game time) after its
 /// start. Template field: "removeDelay".
@@ -17,4 +17,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -10,9 +10,7 @@
 #include "engine/core/template_error.h"
 #include "game/content/model_manager.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 engine::GameObject* EffectManager::ShowEffect(std::string_view name, engine::Vec3 position) {
     Instance();
@@ -36,4 +34,4 @@ engine::GameObject* EffectManager::ShowEffect(std::string_view name, engine::Vec
     return nullptr;
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

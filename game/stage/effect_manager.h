@@ -10,10 +10,10 @@ namespace engine {
 class GameObject;
 }
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Shows visual effects by name from the effect table.
-class EffectManager : public Content::SingletonManager<EffectManager> {
+class EffectManager : public Gravewick::SingletonManager<EffectManager> {
 public:
     static constexpr const char* kServiceName = "EffectManager";
     ENGINE_COMPONENT(EffectManager)
@@ -24,4 +24,4 @@ public:
     static engine::GameObject* ShowEffect(std::string_view name, engine::Vec3 position);
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

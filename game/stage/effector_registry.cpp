@@ -2,7 +2,7 @@
 
 #include "game/stage/physics_effector.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 PhysicsEffector* EffectorRegistry::AttachTo(std::string_view name,
                                             engine::GameObject& object) const {
@@ -16,4 +16,4 @@ EffectorRegistry& EffectorRegistry::Default() {
     return registry;
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

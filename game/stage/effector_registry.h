@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 class PhysicsEffector;
 
@@ -34,4 +34,4 @@ private:
     std::map<std::string, Attach, std::less<>> attach_;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -2,10 +2,10 @@
 
 #include "engine/core/field_reader.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void Entity::Deserialize(engine::FieldReader& fields) {
     fields.Read("key", key);
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -7,7 +7,7 @@
 #include "engine/util/json_record.h"
 #include "game/stage/entity_type.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Base of everything a stage map places. The generator finds the template by `key`, writes
 /// `id` after cloning and hands the entry's open settings to SetValues once.
@@ -48,4 +48,4 @@ public:
     ENGINE_COMPONENT(Decoration)
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 MapEntityKind EntityTemplateKind(const nlohmann::json& document) {
     auto components = document.find("components");
@@ -23,4 +23,4 @@ MapEntityKind EntityTemplateKind(const nlohmann::json& document) {
     return MapEntityKind::Plain;
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -4,7 +4,7 @@
 
 #include "engine/util/enum_names.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// The kind of a stage entity, as stage maps and missions name it.
 enum class EntityType { Survivor = 0, Object = 1, Ground = 2, Zombie = 3, Decoration = 4 };
@@ -35,4 +35,4 @@ constexpr auto EnumNames(LoopType) {
         {{LoopType::Loop, "Loop"}, {LoopType::PingPong, "PingPong"}});
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -16,7 +16,7 @@
 #include "game/stage/jvector.h"
 #include "game/stage/setting_values.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 float Gear::Clamp0360(float eulerAngles) {
     float a = eulerAngles - std::ceil(eulerAngles / 360.0f) * 360.0f;
@@ -129,4 +129,4 @@ void Gear::Deserialize(engine::FieldReader& fields) {
         gear = engine::ReadSpriteField(fields, "gear");
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

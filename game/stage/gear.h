@@ -15,7 +15,7 @@ class SurfaceEffector2D;
 struct Sprite;
 }  // namespace engine
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A conveyor belt wound round a row of gears. At start it builds one turning gear per centre,
 /// draws the belt as a closed line that wraps every gear with an arc, scrolls the belt's
@@ -53,4 +53,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

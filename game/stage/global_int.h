@@ -5,7 +5,7 @@
 
 #include "engine/util/json_fields.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A named integer asset ({"key": …, "value": …}); nothing in play reads it.
 struct GlobalInt {
@@ -18,4 +18,4 @@ struct GlobalInt {
     }
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

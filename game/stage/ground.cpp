@@ -17,7 +17,7 @@
 #include "game/stage/jvector.h"
 #include "game/stage/map_reader.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 namespace {
 
@@ -231,4 +231,4 @@ engine::JsonValues Ground::GetValues() const {
     return {{"Open", spline.isOpenEnded()}, {"Points", std::move(points)}};
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

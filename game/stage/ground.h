@@ -7,7 +7,7 @@ namespace engine {
 class SplineShape;
 }
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Terrain whose outline comes from the map: the entry's "Open" and "Points" become the
 /// spline of the shape component, which draws it, and a polygon collider baked from what is
@@ -42,4 +42,4 @@ private:
     engine::SplineShape& Shape() const;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

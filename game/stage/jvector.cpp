@@ -3,7 +3,7 @@
 #include "engine/util/composite_format.h"
 #include "engine/util/rounding.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 using engine::RoundToTwoDecimals;
 
@@ -35,4 +35,4 @@ std::string JVector3::ToString() const {
     return engine::Format("({0},{1},{2})", x, y, z);
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -7,7 +7,7 @@
 #include "engine/core/vec3.h"
 #include "engine/util/json_fields.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A two-component vector as stage maps write it: {"x": …, "y": …}.
 struct JVector2 {
@@ -63,4 +63,4 @@ struct JVector3 {
     }
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -6,9 +6,7 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
-using namespace Gravewick::Play;
-
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void Keen::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject& other = collision.otherBodyObject();
@@ -29,4 +27,4 @@ void Keen::OnCollisionEnter2D(const engine::Collision2D& collision) {
     }
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

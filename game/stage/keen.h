@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Spikes: whatever body touches them dies (zombies, survivors, the thrower) or, for a
 /// balloon, vanishes without an effect.
@@ -14,4 +14,4 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

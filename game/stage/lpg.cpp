@@ -12,10 +12,7 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void LPG::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (exploded_ || !gameObject().alive())
@@ -57,4 +54,4 @@ void LPG::Explode() {
     engine::Destroy(gameObject());
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -1,6 +1,6 @@
 #include "game/stage/map_data.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 const EntityModel* MapData::FindEntity(int id) const {
     if (!Entities)
@@ -12,4 +12,4 @@ const EntityModel* MapData::FindEntity(int id) const {
     return nullptr;
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

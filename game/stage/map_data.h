@@ -14,7 +14,7 @@
 // leaves its field at the default (0, false, or no value). Undeclared keys of entities and
 // effectors are kept, exact case, in Values; elsewhere they are ignored.
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// The stage's allowance of knives and balloons.
 struct ProjectileModel {
@@ -97,4 +97,4 @@ struct MapData {
     const EntityModel* FindEntity(int id) const;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -8,7 +8,7 @@
 #include "engine/util/json_error.h"
 #include "game/stage/stage_limits.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 namespace {
 
@@ -249,4 +249,4 @@ MapData ReadPlayableMap(std::string_view text, std::string_view mapName,
     return map;
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -9,7 +9,7 @@
 
 #include "game/stage/map_data.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A stage map that cannot be played. The message names the map and the entry at fault.
 class MapError : public std::runtime_error {
@@ -42,4 +42,4 @@ void CheckMapData(const MapData& map, std::string_view mapName, const MapEntityK
 MapData ReadPlayableMap(std::string_view text, std::string_view mapName,
                         const MapEntityKindLookup& kindOf);
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 #include "game/stage/entity_type.h"
 #include "game/stage/physics_effector.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Carries its entity along a polyline of world points at a constant speed: once, in a loop
 /// (straight back to the first point) or back and forth. Bodies that land on the entity ride
@@ -18,7 +18,7 @@ public:
     float Speed = 0;                  ///< world units per second
     std::vector<engine::Vec2> Paths;  ///< world points, in order
     bool isLoop = true;
-    Stage::LoopType loopType = Stage::LoopType::Loop;
+    Gravewick::LoopType loopType = Gravewick::LoopType::Loop;
     int loopCount = 0;  ///< passes completed
     int pathIndex = 0;  ///< the point being headed for
     bool reverse = false;
@@ -41,4 +41,4 @@ private:
     engine::GameObject* Rider(const engine::Collision2D& collision) const;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -12,7 +12,7 @@
 namespace engine {
 class Rigidbody2D;
 }
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 class Entity;
 
@@ -38,4 +38,4 @@ public:
     void Awake() override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

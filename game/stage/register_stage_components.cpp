@@ -22,9 +22,7 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
-using namespace Gravewick::Play;
-
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Entity>("Entity");
@@ -55,4 +53,4 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     effectors.Register<RopeEffector>("Rope");
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -4,9 +4,9 @@ namespace engine {
 class ComponentRegistry;
 }
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Makes the stage's component types nameable from templates.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

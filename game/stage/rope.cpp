@@ -19,7 +19,7 @@
 #include "game/stage/setting_values.h"
 #include "game/stage/stage_limits.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 namespace {
 
@@ -126,4 +126,4 @@ void Rope::Deserialize(engine::FieldReader& fields) {
         sprite = engine::ReadSpriteField(fields, "sprite");
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -12,12 +12,12 @@ class Rigidbody2D;
 struct Sprite;
 }  // namespace engine
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A chain of hinged segments hanging from the rope's own body, optionally holding another
 /// entity at its free end. A knife through any segment removes the whole rope (RopeLine).
 /// Template fields: "key", "sprite" (one segment, drawn tiled).
-class Rope : public Stage::Object {
+class Rope : public Gravewick::Object {
 public:
     ENGINE_COMPONENT(Rope)
 
@@ -40,4 +40,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -15,7 +15,7 @@
 #include "game/stage/setting_values.h"
 #include "game/stage/stage_math.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void RopeEffector::Awake() {
     PhysicsEffector::Awake();
@@ -112,4 +112,4 @@ void RopeEffector::Update() {
     line->SetPosition(1, {b.x, b.y, 0});
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

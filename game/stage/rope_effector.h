@@ -9,7 +9,7 @@ class DistanceJoint2D;
 class LineRenderer;
 }  // namespace engine
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Ties its entity to another with a distance joint that only limits the greatest distance,
 /// and draws a straight line between the two anchor points. It cannot be cut; the line stops
@@ -39,4 +39,4 @@ public:
     void Update() override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

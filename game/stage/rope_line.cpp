@@ -5,7 +5,7 @@
 #include "engine/physics/collider2d.h"
 #include "game/stage/effect_manager.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void RopeLine::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject* rope = gameObject().parent();
@@ -19,4 +19,4 @@ void RopeLine::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::Destroy(*rope);
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

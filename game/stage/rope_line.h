@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// One rope segment. A knife entering its trigger cuts the rope: a "Balloon_Explosion" where
 /// the segment is, and the knife and the whole rope (the segment's parent) are removed.
@@ -14,4 +14,4 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/stage/setting_values.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void RotationEffector::SetValue(const engine::JsonValues& values,
                                 const std::vector<engine::Ref<Entity>>& /*entityModels*/) {
@@ -30,4 +30,4 @@ void RotationEffector::FixedUpdate() {
         transform().SetRotation(angle);
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -2,7 +2,7 @@
 
 #include "game/stage/physics_effector.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Turns its entity at a constant angular speed, at every physics step.
 class RotationEffector : public PhysicsEffector {
@@ -21,4 +21,4 @@ public:
     void FixedUpdate() override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -6,7 +6,7 @@
 
 #include "engine/util/json_record.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// A stage entity's or effector's setting that is missing or of the wrong JSON type. The
 /// message names the owner (its object path and kind) and the key.
@@ -39,4 +39,4 @@ nlohmann::json SettingJson(const T& value) {
     return engine::ToJsonValue(value, {.enumNames = true});
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void Spin::Update() {
     engine::Transform& t = transform();
@@ -16,4 +16,4 @@ void Spin::Deserialize(engine::FieldReader& fields) {
     fields.Read("spinPower", spinPower);
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

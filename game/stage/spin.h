@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// Turns its object about z every frame. Template field: "spinPower" (degrees per second,
 /// counter-clockwise positive).
@@ -17,4 +17,4 @@ public:
     void Deserialize(engine::FieldReader& fields) override;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

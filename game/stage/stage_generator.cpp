@@ -20,10 +20,9 @@
 #include "game/stage/physics_effector.h"
 #include "game/stage/zombie.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void StageGenerator::Deserialize(engine::FieldReader& fields) {
     engine::AssetRef table;
@@ -55,7 +54,7 @@ MapEntityKindLookup StageGenerator::KindLookup() const {
 }
 
 void StageGenerator::MapGenerator() {
-    const Content::StageData* chosen = PlayerManager::Instance().StageData();
+    const Gravewick::StageData* chosen = PlayerManager::Instance().StageData();
     MapGenerator(PlayerManager::Instance().MapData(),
                  chosen ? engine::Format("stage {0}", chosen->ID) : std::string("stage"));
 }
@@ -163,10 +162,10 @@ void StageGenerator::GroundGenerator() {
     KindPass(EntityType::Ground);
 }
 
-std::vector<engine::Ref<Stage::Object>> StageGenerator::ObjectGenerator() {
-    std::vector<engine::Ref<Stage::Object>> objects;
+std::vector<engine::Ref<Gravewick::Object>> StageGenerator::ObjectGenerator() {
+    std::vector<engine::Ref<Gravewick::Object>> objects;
     for (Entity* e : KindPass(EntityType::Object))
-        objects.push_back(engine::MakeRef(e->gameObject().GetComponent<Stage::Object>()));
+        objects.push_back(engine::MakeRef(e->gameObject().GetComponent<Gravewick::Object>()));
     return objects;
 }
 
@@ -215,4 +214,4 @@ void StageGenerator::DestroyBuilt() {
     entities.clear();
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -13,7 +13,7 @@
 #include "game/stage/map_data.h"
 #include "game/stage/map_reader.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 class Entity;
 class Object;
@@ -32,7 +32,7 @@ public:
 
     /// The map the stage was built from.
     MapData stage;
-    std::shared_ptr<const Content::EntityDataContainer> entityDataContainer;
+    std::shared_ptr<const EntityDataContainer> entityDataContainer;
     engine::Ref<engine::GameObject> character;
     /// One entity per map entry, in map order; a destroyed one reads as gone.
     std::vector<engine::Ref<Entity>> entities;
@@ -56,7 +56,7 @@ public:
     // The passes, in the order MapGenerator runs them.
     void EntityGenerator();
     void GroundGenerator();
-    std::vector<engine::Ref<Stage::Object>> ObjectGenerator();
+    std::vector<engine::Ref<Gravewick::Object>> ObjectGenerator();
     void SurvivorGenerator();
     std::vector<engine::Ref<Zombie>> ZombieGenerator();
     void PhysiscEffectorGenerator();
@@ -71,11 +71,11 @@ public:
 private:
     // Hands each entity of `kind` the settings of its map entry; returns the entities.
     std::vector<Entity*> KindPass(EntityType kind);
-    const Content::EntityData* RowFor(std::string_view name) const;
+    const EntityData* RowFor(std::string_view name) const;
     static void FlushPhysics();
 
     const EffectorRegistry* effectors_ = nullptr;
     std::string building_;  ///< the map entry being built, for messages
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

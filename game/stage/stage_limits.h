@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// The largest size of any number a stage map gives as a place, size, distance, angle or
 /// speed, in world units (a stage is about 20 units wide). Far larger values are broken
@@ -8,4 +8,4 @@ namespace Gravewick::Stage {
 /// refuses them naming the entry, and the builders hold to the same bound.
 inline constexpr float kStageValueLimit = 10000.0f;
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

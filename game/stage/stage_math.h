@@ -4,7 +4,7 @@
 
 #include "engine/core/vec2.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// `v` turned counter-clockwise by `degrees` (a body's rotation applied to a point in its space).
 inline engine::Vec2 RotateDegrees(engine::Vec2 v, float degrees) {
@@ -13,4 +13,4 @@ inline engine::Vec2 RotateDegrees(engine::Vec2 v, float degrees) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -11,10 +11,7 @@
 #include "game/play/game_manager.h"
 #include "game/stage/stage_generator.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 namespace {
 
@@ -58,4 +55,4 @@ void Survivor::OnCollisionEnter2D(const engine::Collision2D& collision) {
         Death();
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -3,7 +3,7 @@
 #include "engine/ui/binding/signal.h"
 #include "game/stage/entity.h"
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// An entity that must stay alive. It dies once, on touching a body tagged "Knife" or
 /// "Zombie" (a dead zombie too) or when play kills it: its animator's "Death" trigger is set
@@ -35,4 +35,4 @@ private:
     engine::Connection deathSound_;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

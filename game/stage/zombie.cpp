@@ -12,9 +12,7 @@
 #include "game/content/sound_manager.h"
 #include "game/stage/death_tint.h"
 
-using namespace Gravewick::Content;
-
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 void Zombie::Deserialize(engine::FieldReader& fields) {
     Entity::Deserialize(fields);
@@ -49,4 +47,4 @@ void Zombie::OnCollisionEnter2D(const engine::Collision2D& collision) {
         Death();
 }
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -8,7 +8,7 @@ namespace engine {
 class Animator;
 }
 
-namespace Gravewick::Stage {
+namespace Gravewick {
 
 /// An entity the player must kill. It dies once, on touching anything tagged "Knife" or when
 /// play kills it; dying tints it, plays its death sound, sets its animator's "Death" trigger
@@ -45,4 +45,4 @@ private:
     engine::Connection ownDeath_;
 };
 
-}  // namespace Gravewick::Stage
+}  // namespace Gravewick

@@ -16,7 +16,7 @@
 #include "tests/support/scratch_files.h"
 #include "tools/gravewick-bundle/content_packer.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace fs = std::filesystem;
 

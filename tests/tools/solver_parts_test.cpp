@@ -11,7 +11,7 @@
 #include "tools/gravewick-solve/solve_report.h"
 #include "tools/gravewick-solve/throw_drag.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

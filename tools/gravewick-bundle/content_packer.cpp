@@ -41,9 +41,7 @@
 #include "tools/gravewick-bundle/run_program.h"
 #include "tools/gravewick-bundle/template_check.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace fs = std::filesystem;
 
@@ -469,7 +467,7 @@ private:
                 sample += korean[i];
             }
         }
-        const std::string shown = Gravewick::Content::ChooseParticles(sample);
+        const std::string shown = Gravewick::ChooseParticles(sample);
         // "(" + one Hangul syllable (three bytes, lead 0xEA to 0xED) + ")".
         for (size_t i = 0; i + 4 < shown.size(); ++i) {
             const auto lead = static_cast<unsigned char>(shown[i + 1]);

@@ -26,7 +26,7 @@
 #include "game/content/character_skin_data.h"
 #include "game/content/table_reader.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "tools/gravewick-solve/stage_trial.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/content/model_manager.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 std::vector<int> ShippedStageIds(const Gravewick::RuntimeSetup& setup) {
     Gravewick::RuntimeSetup quiet = setup;

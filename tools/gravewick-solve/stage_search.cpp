@@ -8,7 +8,7 @@
 
 #include "tools/gravewick-solve/trial_pool.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

@@ -30,10 +30,7 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-using namespace Gravewick::Scenario;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 
@@ -363,8 +360,8 @@ TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& t
     rt.random().Seed(kTrialSeed);
     rt.scenes().CreateScene("Empty");
     std::string refused;
-    Gravewick::Play::StartStageJump({stage.stage, stage.mapPath},
-                                    [&refused](const std::string& why) { refused = why; });
+    Gravewick::StartStageJump({stage.stage, stage.mapPath},
+                              [&refused](const std::string& why) { refused = why; });
     TrialDriver driver(rt, throws, setup, result);
     while (true) {
         const int64_t frame = rt.time().frameCount + 1;

@@ -5,7 +5,7 @@
 
 #include "game/play/character.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 constexpr double kDegrees = 57.29577951308232;

@@ -3,7 +3,6 @@
 #include "game/content/model_manager.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Lobby {
@@ -12,7 +11,7 @@ IslandContext::IslandContext(int stage) : Stage(stage) {
     const auto& stages = ModelManager::Instance().StageDataContainer();
     if (!stages || stage < 0 || static_cast<size_t>(stage) >= stages->ListItem.size())
         return;
-    const Content::StageData& row = stages->ListItem[static_cast<size_t>(stage)];
+    const Gravewick::StageData& row = stages->ListItem[static_cast<size_t>(stage)];
     PlayerManager& player = PlayerManager::Instance();
     MainStage = row.MainStage;
     SubStage = row.SubStage;

@@ -12,10 +12,7 @@
 #include "game/play/contexts/local_hours.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Contexts::Game;
-using namespace Gravewick::Lobby;
-using namespace Gravewick::Play;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Lobby {
@@ -62,7 +59,7 @@ LobbyMasterContext::LobbyMasterContext() {
 }
 
 void LobbyMasterContext::RequestReview() {
-    const Content::StageData* current = PlayerManager::Instance().StageData();
+    const Gravewick::StageData* current = PlayerManager::Instance().StageData();
     if (!current)
         return;
     // Each request names the other one's buttons.

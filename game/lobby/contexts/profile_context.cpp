@@ -5,8 +5,6 @@
 #include "game/lobby/ui_view.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Lobby;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Lobby {

@@ -5,9 +5,9 @@
 #include "engine/ui/binding/context.h"
 #include "engine/ui/binding/property.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct CharacterSkinData;
-}  // namespace Gravewick::Content
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 
@@ -15,7 +15,7 @@ namespace Gravewick::Contexts::Game {
 class ClearContext : public engine::Context {
 public:
     /// `skin`: the worn costume's row, or null (no picture).
-    explicit ClearContext(const Content::CharacterSkinData* skin = nullptr);
+    explicit ClearContext(const CharacterSkinData* skin = nullptr);
 
     /// Bound but left at 0: the panel's stars are ClearView's.
     engine::Property<int> Star{this, "Star", 0};

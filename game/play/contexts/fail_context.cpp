@@ -3,8 +3,6 @@
 #include "game/content/fade_manager.h"
 #include "game/play/contexts/fish_ticket.h"
 
-using namespace Gravewick::Content;
-
 namespace Gravewick::Contexts::Game {
 
 void FailContext::OnReady() {

@@ -5,7 +5,6 @@
 #include "game/lobby/popup_manager.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Lobby;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Game {

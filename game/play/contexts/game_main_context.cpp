@@ -5,9 +5,6 @@
 
 #include "game/content/character_skin_data.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-
 namespace Gravewick::Contexts::Game {
 
 namespace {

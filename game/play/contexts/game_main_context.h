@@ -9,20 +9,20 @@
 #include "engine/ui/binding/signal.h"
 #include "game/play/projectile.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct CharacterSkinData;
-}  // namespace Gravewick::Content
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 
-using Play::ProjectileTypes;
+using Gravewick::ProjectileTypes;
 
 /// The play screen: stage numbers, what is left to throw and to kill, the clock and the
 /// projectile choice.
 class GameMainContext : public engine::Context {
 public:
     /// `skin`: the worn costume's row, for the button icons; null leaves them empty.
-    explicit GameMainContext(const Content::CharacterSkinData* skin = nullptr);
+    explicit GameMainContext(const CharacterSkinData* skin = nullptr);
 
     engine::Property<int> MainStage{this, "MainStage", 0};
     engine::Property<int> SubStage{this, "SubStage", 0};
@@ -37,8 +37,8 @@ public:
     engine::Property<engine::AssetRef> KnifeIcon{this, "KnifeIcon"};
     engine::Property<engine::AssetRef> BalloonIcon{this, "BalloonIcon"};
     /// `Balloon` until the controller selects one.
-    engine::Property<Play::ProjectileTypes> ProjectileType{this, "ProjectileType",
-                                                           Play::ProjectileTypes::Balloon};
+    engine::Property<ProjectileTypes> ProjectileType{this, "ProjectileType",
+                                                     ProjectileTypes::Balloon};
     /// The stage's label in the player's language ("Stage 1-2").
     engine::Property<std::string> StageText{this, "StageText"};
     /// The clock as the screen shows it, whole seconds rounded up ("0:45"); follows GameTime.
@@ -46,7 +46,7 @@ public:
 
     /// Raised by OnKnife and OnBalloon with the chosen kind, every time (also when it was
     /// chosen already): the game controller passes it on to the thrower.
-    engine::Signal<Play::ProjectileTypes> OnProjectileTypeChange;
+    engine::Signal<ProjectileTypes> OnProjectileTypeChange;
 
     /// ProjectileType = Knife; tells the thrower.
     void OnKnife();
@@ -56,7 +56,7 @@ public:
     void OnPause() {}
 
 private:
-    void Choose(Play::ProjectileTypes type);
+    void Choose(ProjectileTypes type);
 
     engine::Connection timeWatch_;
     engine::Command OnKnife_{this, "OnKnife", [this] { OnKnife(); }};

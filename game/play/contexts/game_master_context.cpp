@@ -14,7 +14,6 @@
 #include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Game {
@@ -45,8 +44,8 @@ GameScreenSetup GameScreenSetup::FromPlayer() {
     PlayerManager& player = PlayerManager::Instance();
     GameScreenSetup setup;
     setup.languageCode = player.LanguageCode();
-    const Stage::MapData map = player.MapData();  // throws MapError without a readable stage
-    const Content::StageData& stage = *player.StageData();
+    const Gravewick::MapData map = player.MapData();  // throws MapError without a readable stage
+    const Gravewick::StageData& stage = *player.StageData();
     setup.localHours = LocalHoursNow();
     setup.stageId = stage.ID;
     setup.mainStage = stage.MainStage;

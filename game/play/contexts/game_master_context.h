@@ -18,9 +18,9 @@
 #include "game/play/contexts/tutorial_context.h"
 #include "game/play/game_state.h"
 
-namespace Gravewick::Content {
+namespace Gravewick {
 struct CharacterSkinData;
-}  // namespace Gravewick::Content
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 
@@ -36,7 +36,7 @@ struct GameScreenSetup {
     std::string stageText;  ///< the stage's label, already in the player's language
     /// The three mission texts in mission order; empty when the stage has no mission row.
     std::vector<std::string> missions;
-    const Content::CharacterSkinData* skin = nullptr;  ///< worn costume's row; null: no pictures
+    const CharacterSkinData* skin = nullptr;  ///< worn costume's row; null: no pictures
     std::string languageCode;
     float localHours = 12.f;  ///< hours since the start of the local day
 

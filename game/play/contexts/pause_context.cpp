@@ -4,7 +4,6 @@
 #include "game/play/contexts/fish_ticket.h"
 #include "game/save/player_manager.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Game {

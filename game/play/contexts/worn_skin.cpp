@@ -8,7 +8,6 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
-using namespace Gravewick::Content;
 using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Game {

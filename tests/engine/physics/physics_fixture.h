@@ -34,7 +34,7 @@ protected:
     engine::GameObject& Box(const std::string& name, engine::Vec2 at, engine::Vec2 size,
                             engine::RigidbodyType2D type = engine::RigidbodyType2D::Dynamic,
                             engine::GameObject* parent = nullptr) {
-        engine::GameObject& o = Gravewick::Stage::Object(name, at, parent);
+        engine::GameObject& o = Object(name, at, parent);
         o.AddComponent<engine::Rigidbody2D>().SetBodyType(type);
         o.AddComponent<engine::BoxCollider2D>().SetSize(size);
         return o;
@@ -42,7 +42,7 @@ protected:
 
     /// A static collider without a body: wide ground whose top is at y = 0.
     engine::GameObject& Ground(float width = 40) {
-        engine::GameObject& o = Gravewick::Stage::Object("Ground", {0, -0.5f});
+        engine::GameObject& o = Object("Ground", {0, -0.5f});
         o.AddComponent<engine::BoxCollider2D>().SetSize({width, 1});
         return o;
     }

@@ -6,7 +6,6 @@
 #include "physics_fixture.h"
 
 using namespace engine;
-using namespace Gravewick::Stage;
 using physics_test::PhysicsTest;
 
 namespace {

@@ -8,8 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/tween/tweens.h"
 
-using namespace Gravewick::Stage;
-
 // Counts heap allocations made by this test program while `gCounting` is on. The operators
 // stay out of line so the compiler does not pair an inlined free() with a new expression.
 namespace {

@@ -9,7 +9,6 @@
 #include "engine/tween/tweens.h"
 
 using namespace engine;
-using namespace Gravewick::Stage;
 
 namespace {
 

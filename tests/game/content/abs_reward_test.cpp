@@ -5,7 +5,7 @@
 #include "game/content/abs_reward_data.h"
 #include "game/content/random_source.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

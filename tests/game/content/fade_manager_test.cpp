@@ -13,7 +13,7 @@
 #include "game/content/bundle_manager.h"
 #include "tests/game/save/save_test_support.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

@@ -41,33 +41,31 @@ TEST(LocaleFormat, KoreanParticlesFollowTheNamesLastSyllable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}(으)로", c.name), c.ro);
-        EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}을(를)", c.name), c.eul);
-        EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}이(가)", c.name), c.i);
-        EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}은(는)", c.name), c.eun);
-        EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}과(와)", c.name), c.gwa);
-        EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}(이)나", c.name), c.ina);
+        EXPECT_EQ(Gravewick::FormatLocaleText("{0}(으)로", c.name), c.ro);
+        EXPECT_EQ(Gravewick::FormatLocaleText("{0}을(를)", c.name), c.eul);
+        EXPECT_EQ(Gravewick::FormatLocaleText("{0}이(가)", c.name), c.i);
+        EXPECT_EQ(Gravewick::FormatLocaleText("{0}은(는)", c.name), c.eun);
+        EXPECT_EQ(Gravewick::FormatLocaleText("{0}과(와)", c.name), c.gwa);
+        EXPECT_EQ(Gravewick::FormatLocaleText("{0}(이)나", c.name), c.ina);
     }
 }
 
 TEST(LocaleFormat, EveryWrittenFormOfAParticleAndOnlyThoseAreChosen) {
-    EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}(이)가 {1}(을)를 {2}(은)는 좋아요", "민호",
-                                                   "칼", "루비"),
-              "민호가 칼을 루비는 좋아요");
-    EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}가(이) {0}를(을) {0}와(과) {0}(과)와", "별"),
+    EXPECT_EQ(
+        Gravewick::FormatLocaleText("{0}(이)가 {1}(을)를 {2}(은)는 좋아요", "민호", "칼", "루비"),
+        "민호가 칼을 루비는 좋아요");
+    EXPECT_EQ(Gravewick::FormatLocaleText("{0}가(이) {0}를(을) {0}와(과) {0}(과)와", "별"),
               "별이 별을 별과 별과");
-    EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}(이)에요 / {1}(이)에요", "간호사", "낚시꾼"),
+    EXPECT_EQ(Gravewick::FormatLocaleText("{0}(이)에요 / {1}(이)에요", "간호사", "낚시꾼"),
               "간호사예요 / 낚시꾼이에요");
-    EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0}(이)라고 {0}(이)랑 {0}아(야)", "수아"),
+    EXPECT_EQ(Gravewick::FormatLocaleText("{0}(이)라고 {0}(이)랑 {0}아(야)", "수아"),
               "수아라고 수아랑 수아야");
-    EXPECT_EQ(Gravewick::Content::FormatLocaleText("{0} 칼 {1}자루(으)로", "루비", 8),
-              "루비 칼 8자루로");
+    EXPECT_EQ(Gravewick::FormatLocaleText("{0} 칼 {1}자루(으)로", "루비", 8), "루비 칼 8자루로");
     // A particle after a value not yet filled in stays as written; other texts pass untouched.
-    EXPECT_EQ(Gravewick::Content::ChooseParticles("{0}(으)로 클리어하기"), "{0}(으)로 클리어하기");
-    EXPECT_EQ(Gravewick::Content::ChooseParticles("Clear (twice) as the {0}"),
-              "Clear (twice) as the {0}");
-    EXPECT_EQ(Gravewick::Content::ChooseParticles("使用{0}通关"), "使用{0}通关");
-    EXPECT_THROW(Gravewick::Content::FormatLocaleText("{1}(으)로", "칼"), engine::FormatError);
+    EXPECT_EQ(Gravewick::ChooseParticles("{0}(으)로 클리어하기"), "{0}(으)로 클리어하기");
+    EXPECT_EQ(Gravewick::ChooseParticles("Clear (twice) as the {0}"), "Clear (twice) as the {0}");
+    EXPECT_EQ(Gravewick::ChooseParticles("使用{0}通关"), "使用{0}通关");
+    EXPECT_THROW(Gravewick::FormatLocaleText("{1}(으)로", "칼"), engine::FormatError);
 }
 
 }  // namespace

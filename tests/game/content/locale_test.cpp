@@ -5,7 +5,7 @@
 #include "game/content/mission_data.h"
 #include "game/content/table_reader.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

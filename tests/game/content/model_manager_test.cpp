@@ -8,7 +8,7 @@
 #include "engine/ui/binding/locale_provider.h"
 #include "game/content/bundle_manager.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

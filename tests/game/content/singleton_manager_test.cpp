@@ -5,20 +5,20 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 
 int gCreates = 0;
 
-class ModelManagerProbe : public Gravewick::Content::SingletonManager<ModelManagerProbe> {
+class ModelManagerProbe : public Gravewick::SingletonManager<ModelManagerProbe> {
 public:
     static constexpr const char* kServiceName = "ModelManager";
     ENGINE_COMPONENT(ModelManagerProbe)
     void Create() override { ++gCreates; }
 };
 
-class SoundManagerProbe : public Gravewick::Content::SingletonManager<SoundManagerProbe> {
+class SoundManagerProbe : public Gravewick::SingletonManager<SoundManagerProbe> {
 public:
     static constexpr const char* kServiceName = "SoundManager";
     ENGINE_COMPONENT(SoundManagerProbe)

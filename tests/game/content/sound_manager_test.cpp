@@ -10,7 +10,7 @@
 #include "game/content/sound_manager.h"
 #include "tests/engine/audio/audio_fixture.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

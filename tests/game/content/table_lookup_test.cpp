@@ -14,7 +14,7 @@
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

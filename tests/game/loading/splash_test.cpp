@@ -9,7 +9,7 @@
 #include "tests/game/save/save_test_support.h"
 
 using namespace Gravewick::Loading;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

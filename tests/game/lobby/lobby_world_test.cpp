@@ -10,8 +10,7 @@
 #include "game/lobby/world_ui.h"
 #include "tests/game/lobby/lobby_master_fixture.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Lobby;
+using namespace Gravewick;
 
 namespace {
 

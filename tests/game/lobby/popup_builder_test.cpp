@@ -7,7 +7,7 @@
 #include "game/lobby/popup_context.h"
 #include "lobby_fixture.h"
 
-using namespace Gravewick::Lobby;
+using namespace Gravewick;
 using namespace Gravewick::Save;
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/lobby/ui_view.h"
 #include "lobby_fixture.h"
 
-using namespace Gravewick::Lobby;
+using namespace Gravewick;
 using namespace Gravewick::Save;
 
 namespace {

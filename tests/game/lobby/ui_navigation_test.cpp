@@ -11,7 +11,7 @@
 #include "game/lobby/ui_view.h"
 #include "lobby_fixture.h"
 
-using namespace Gravewick::Lobby;
+using namespace Gravewick;
 
 namespace {
 

@@ -19,8 +19,7 @@
 #include "stage_play_fixture.h"
 
 using namespace engine;
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 using namespace Gravewick::Save;
 using stage_play_test::StagePlayTest;
 

@@ -14,8 +14,7 @@
 #include "play_fixture.h"
 
 using namespace engine;
-using namespace Gravewick::Play;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 using play_test::PlayTest;
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/play/scrolling_picture.h"
 #include "tests/game/play/contexts_fixture.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

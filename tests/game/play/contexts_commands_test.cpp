@@ -6,7 +6,7 @@
 #include "engine/ui/binding/command.h"
 #include "tests/game/play/contexts_fixture.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

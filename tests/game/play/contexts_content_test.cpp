@@ -31,9 +31,7 @@
 #include "game/save/save_storage.h"
 #include "tests/game/save/save_test_support.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Lobby;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 using namespace Gravewick::Save;
 
 namespace {

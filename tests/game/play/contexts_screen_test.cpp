@@ -13,7 +13,7 @@
 #include "tests/game/play/contexts_fixture.h"
 
 using namespace Gravewick::Contexts::Game;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

@@ -16,11 +16,9 @@
 #include "stage_play_fixture.h"
 
 using namespace engine;
-using namespace Gravewick::Content;
+using namespace Gravewick;
 using namespace Gravewick::Contexts::Game;
-using namespace Gravewick::Play;
 using namespace Gravewick::Save;
-using namespace Gravewick::Stage;
 using stage_play_test::StagePlayTest;
 using State = GameManager::GameState;
 

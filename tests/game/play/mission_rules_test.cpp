@@ -5,8 +5,7 @@
 #include "game/content/table_reader.h"
 #include "game/play/mission_rules.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "game/stage/zombie.h"
 #include "stage_play_fixture.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 using namespace Gravewick::Save;
 
 using stage_play_test::StagePlayTest;

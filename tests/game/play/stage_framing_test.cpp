@@ -6,7 +6,7 @@
 
 #include "game/play/stage_framing.h"
 
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 namespace {
 

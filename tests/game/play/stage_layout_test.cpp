@@ -14,9 +14,7 @@
 #include "game/stage/entity.h"
 #include "stage_play_fixture.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 using stage_play_test::StagePlayTest;
 

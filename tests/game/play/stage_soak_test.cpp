@@ -16,8 +16,7 @@
 #include "engine/core/template.h"
 #include "stage_play_fixture.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Play;
+using namespace Gravewick;
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of live heap bytes (its header is not on every system).

@@ -13,7 +13,7 @@
 #include "game/save/save_error.h"
 #include "save_test_support.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 
 namespace {
 

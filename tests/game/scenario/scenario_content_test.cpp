@@ -26,9 +26,8 @@
 #include "game/scenario/scenario_manager.h"
 #include "tests/game/save/save_test_support.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 using namespace Gravewick::Save;
-using namespace Gravewick::Scenario;
 
 namespace {
 

@@ -45,9 +45,8 @@ constexpr const char* kScene = R"({"name":"Scenario","objects":[
     "image":"Canvas/Portrait","background":"Canvas/Background","name":"Canvas/Name",
     "next":"Canvas/Next"}]}]})";
 
-inline Gravewick::Content::ScenarioTalkData Line(int id, int order, std::string text,
-                                                 float speed = 0.05f) {
-    Gravewick::Content::ScenarioTalkData row;
+inline Gravewick::ScenarioTalkData Line(int id, int order, std::string text, float speed = 0.05f) {
+    Gravewick::ScenarioTalkData row;
     row.ID = id;
     row.Order = order;
     row.Context = std::move(text);
@@ -65,7 +64,7 @@ protected:
     ScenarioTest() {
         engine::RegisterRenderComponents(rt.registry());
         engine::RegisterUiComponents(rt.registry());
-        Gravewick::Scenario::RegisterScenarioComponents(rt.registry());
+        Gravewick::RegisterScenarioComponents(rt.registry());
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
 
         auto assets = std::make_shared<audio_test::MemoryAssets>();
@@ -85,22 +84,22 @@ protected:
         hidden->SetActive(false);
         baking = &lobby->CreateObject("BakingCamera");
 
-        auto sounds = std::make_shared<Gravewick::Content::SoundDataContainer>();
+        auto sounds = std::make_shared<Gravewick::SoundDataContainer>();
         sounds->ListItem = {{{}, "Lobby", {"audio", "lobby.wav"}},
                             {{}, "Scenario", {"audio", "scenario.wav"}},
                             {{}, "Sting", {"audio", "sting.wav"}}};
-        Gravewick::Content::ModelManager::Instance().SetSoundDataContainer(sounds);
+        Gravewick::ModelManager::Instance().SetSoundDataContainer(sounds);
         Gravewick::Save::PlayerManager::Instance().WriteNewPlayer();
-        Gravewick::Content::SoundManager::PlayBackground("Lobby");
+        Gravewick::SoundManager::PlayBackground("Lobby");
     }
 
     // A scenario left playing must not hand its completion to the next test.
-    ~ScenarioTest() override { Gravewick::Scenario::ScenarioManager::Completed = nullptr; }
+    ~ScenarioTest() override { Gravewick::ScenarioManager::Completed = nullptr; }
 
-    void SetLines(std::vector<Gravewick::Content::ScenarioTalkData> rows) {
-        auto talk = std::make_shared<Gravewick::Content::ScenarioTalkDataContainer>();
+    void SetLines(std::vector<Gravewick::ScenarioTalkData> rows) {
+        auto talk = std::make_shared<Gravewick::ScenarioTalkDataContainer>();
         talk->ListItem = std::move(rows);
-        Gravewick::Content::ModelManager::Instance().SetScenarioTalkDataContainer(talk);
+        Gravewick::ModelManager::Instance().SetScenarioTalkDataContainer(talk);
     }
     /// A picture `w` × `h` pixels under `ref`, without pixels (nothing is drawn here).
     void AddPicture(const std::string& ref, float w, float h) {
@@ -132,8 +131,8 @@ protected:
         rt.Frame(kFrame);
     }
 
-    Gravewick::Scenario::ScenarioManager* Manager() const {
-        return rt.scenes().FindObjectOfType<Gravewick::Scenario::ScenarioManager>(true);
+    Gravewick::ScenarioManager* Manager() const {
+        return rt.scenes().FindObjectOfType<Gravewick::ScenarioManager>(true);
     }
     engine::Text* LineText() const {
         auto* m = Manager();
@@ -148,7 +147,7 @@ protected:
         return text ? text->maxVisibleCharacters() : -2;
     }
     bool ScenarioLoaded() const { return rt.scenes().GetSceneByName("Scenario") != nullptr; }
-    std::string Music() { return Gravewick::Content::SoundManager::GetBackground(); }
+    std::string Music() { return Gravewick::SoundManager::GetBackground(); }
 
     mutable engine::Runtime rt;
     save_test::TempFolder folder;

@@ -5,9 +5,8 @@
 
 #include "tests/game/scenario/scenario_fixture.h"
 
-using namespace Gravewick::Content;
+using namespace Gravewick;
 using namespace Gravewick::Save;
-using namespace Gravewick::Scenario;
 
 namespace {
 

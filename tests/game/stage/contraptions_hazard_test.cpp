@@ -10,8 +10,7 @@
 #include "game/stage/zombie.h"
 
 using namespace engine;
-using namespace Gravewick::Play;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 using contraptions_test::ContraptionsTest;
 
 namespace {

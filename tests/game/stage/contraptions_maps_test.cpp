@@ -27,8 +27,7 @@
 #include "game/stage/zombie.h"
 
 using namespace engine;
-using namespace Gravewick::Content;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 

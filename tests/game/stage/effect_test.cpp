@@ -11,8 +11,7 @@
 #include "game/stage/effect_manager.h"
 #include "tests/support/memory_assets.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 TEST(EffectManager, ShowsEffectsByNameAndTheyRemoveThemselves) {
     engine::Runtime rt;

@@ -9,7 +9,7 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/spin.h"
 
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 

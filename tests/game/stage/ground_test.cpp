@@ -17,7 +17,7 @@
 #include "game/stage/zombie.h"
 #include "tests/game/stage/stage_world.h"
 
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 

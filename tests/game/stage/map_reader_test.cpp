@@ -4,7 +4,7 @@
 
 #include "game/stage/map_reader.h"
 
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 

@@ -26,8 +26,7 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
-using namespace Gravewick::Content;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 

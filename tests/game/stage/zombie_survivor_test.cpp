@@ -9,8 +9,7 @@
 #include "game/stage/zombie.h"
 #include "tests/game/stage/stage_world.h"
 
-using namespace Gravewick::Play;
-using namespace Gravewick::Stage;
+using namespace Gravewick;
 
 namespace {
 
