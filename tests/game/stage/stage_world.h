@@ -101,8 +101,8 @@ public:
     }
 
     std::shared_ptr<const Gravewick::EntityDataContainer> EntityTable() {
-        return LoadTable<Gravewick::EntityDataContainer>(*assets,
-                                                         {"game", "EntityDataContainer.json"});
+        return Gravewick::LoadTable<Gravewick::EntityDataContainer>(
+            *assets, {"game", "EntityDataContainer.json"});
     }
     /// A generator holding the entity table, on an object of its own.
     Gravewick::StageGenerator& Generator() {
