@@ -28,6 +28,8 @@
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
 
+using namespace Gravewick;
+
 namespace Gravewick {
 
 int RunProgram(const CommandLine& cl, const Settings& settings) {

@@ -20,6 +20,10 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick::Loading {
+
 void Loading::Deserialize(engine::FieldReader& f) {
     f.ReadRef("process", process_);
     f.ReadRef("download", download_);
@@ -208,3 +212,5 @@ float Loading::progress() const {
     auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
     return image ? image->fillAmount() : 0.0f;
 }
+
+}  // namespace Gravewick::Loading

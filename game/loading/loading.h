@@ -15,6 +15,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace Gravewick::Loading {
+
 /// The loading screen: prepares the save files, checks the bundles against the server, asks
 /// before downloading, downloads, loads the tables and changes to the splash scene.
 /// Fields: "process" (the filled picture of the progress bar), "download", "fail" and
@@ -55,3 +57,5 @@ private:
     float lastTracedProgress_ = -1;
     bool completed_ = false;
 };
+
+}  // namespace Gravewick::Loading

@@ -9,6 +9,8 @@
 #include "engine/ui/button.h"
 #include "game/content/sound_manager.h"
 
+namespace Gravewick {
+
 void ButtonSound::Deserialize(engine::FieldReader& f) {
     f.Read("effect", effect_);
     f.Read("clip", clip_);
@@ -34,3 +36,5 @@ void ButtonSound::Awake() {
         }
     });
 }
+
+}  // namespace Gravewick

@@ -7,6 +7,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/binding/signal.h"
 
+namespace Gravewick {
+
 /// Plays an effect each time the Button on the same object is clicked.
 /// Template fields: "effect" (sound key, "Ui_Click" unless set), or "clip" (an asset such as
 /// "builtin:loading/ui_click.wav", played as it is: screens shown before the sound table is
@@ -23,3 +25,5 @@ private:
     engine::AssetRef clip_;
     engine::Connection clicked_;
 };
+
+}  // namespace Gravewick

@@ -25,6 +25,9 @@
 #include "game/save/player_manager.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace fs = std::filesystem;
 using namespace Gravewick::Loading;
 
@@ -142,7 +145,9 @@ protected:
         BundleManager::Instance().SetUrl(url);
     }
     fs::path served() const { return folder.path() / "served"; }
-    Loading& screen() { return *rt.scenes().Find("UI")->GetComponent<Loading>(); }
+    Gravewick::Loading::Loading& screen() {
+        return *rt.scenes().Find("UI")->GetComponent<Gravewick::Loading::Loading>();
+    }
     // Frames until `done` holds, giving the background threads time.
     bool FramesUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 2000 && !done(); ++i) {
