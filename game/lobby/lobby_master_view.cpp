@@ -88,8 +88,12 @@ void LobbyMasterView::Enter() {
 }
 
 void LobbyMasterView::OnEnable() {
-    fishChanged_ = PlayerManager::Instance().On_FishChanged.Connect(
-        [this](int fish) { FishCharingCounting(fish); });
+    fishChanged_ = PlayerManager::Instance().On_FishChanged.Connect([this](int fish) {
+        // The event comes before the record with the new count (and drop time) is written.
+        settleFirst_ = true;
+        FishCharingCounting(fish);
+        settleFirst_ = false;
+    });
 }
 
 void LobbyMasterView::OnDisable() {
@@ -113,9 +117,6 @@ void LobbyMasterView::StopCountdown() {
 }
 
 void LobbyMasterView::FishCharingCounting(int fish) {
-    const int next =
-        fish < PlayerManager::kFishCap ? std::max(0, TopInterfaceContext::SecondsToNextFish()) : -1;
-    engine::TraceEvent("fish_changed", {{"count", fish}, {"nextRefill", next}});
     if (recharging_) {
         // Raised by the countdown's own recharge: it picks this up itself, since a
         // routine must not be stopped while it runs.
@@ -124,11 +125,21 @@ void LobbyMasterView::FishCharingCounting(int fish) {
     }
     StopCountdown();
     if (fish <= PlayerManager::kFishCap - 1)
-        countdown_ = StartRoutine(IFishCharingCounting());
+        countdown_ = StartRoutine(IFishCharingCounting(fish, settleFirst_));
+    else
+        TraceFish(fish, -1);
 }
 
-engine::Routine LobbyMasterView::IFishCharingCounting() {
+void LobbyMasterView::TraceFish(int fish, int nextRefill) {
+    engine::TraceEvent("fish_changed", {{"count", fish}, {"nextRefill", nextRefill}});
+}
+
+engine::Routine LobbyMasterView::IFishCharingCounting(int fish, bool settleFirst) {
+    // Started from the fish-changed event, the drop time is read once the record is written.
+    if (settleFirst)
+        co_await engine::NextFrame();
     while (true) {
+        TraceFish(fish, std::max(0, TopInterfaceContext::SecondsToNextFish()));
         while (true) {
             const int remaining = TopInterfaceContext::SecondsToNextFish();
             if (TopInterfaceContext* top = TopInterface())
@@ -147,7 +158,9 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
                 break;
             co_await engine::WaitRealtime(1);
         }
-        if (*restart_ > PlayerManager::kFishCap - 1) {
+        fish = *restart_;
+        if (fish > PlayerManager::kFishCap - 1) {
+            TraceFish(fish, -1);
             countdown_.reset();
             co_return;
         }

@@ -177,6 +177,20 @@ TEST_F(FishCountdownTest, AtZeroTheRechargeIsRetriedUntilAFishComes) {
     EXPECT_EQ(view.TopInterface()->Fish.Get(), 8) << "no top bar view in this scene";
 }
 
+// The fish-changed event comes before the player record is written, so a spend from a full
+// count (which restarts the drop time) must not be counted against the old drop time.
+TEST_F(FishCountdownTest, ASpendFromFullFishCountsAWholePeriod) {
+    SetFish(10, 3600);
+    LobbyMasterView& view = Open();
+    EXPECT_FALSE(view.counting());
+    player().SetFish(9);
+    EXPECT_TRUE(view.counting());
+    Second();
+    EXPECT_EQ(view.TopInterface()->FishCharingCount.Get(), 599);
+    Second();
+    EXPECT_EQ(view.TopInterface()->FishCharingCount.Get(), 598);
+}
+
 TEST_F(FishCountdownTest, TheCountdownEndsWhenFishAreFullOrTheLobbyGoes) {
     SetFish(9, 599.95);
     LobbyMasterView& view = Open();
