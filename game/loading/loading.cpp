@@ -3,7 +3,6 @@
 #include "engine/content/download_error_event.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/trace.h"
@@ -93,15 +92,6 @@ void Loading::OnDestroy() {
     if (failHandler_)
         engine::DownloadErrorEvent::Remove(failHandler_);
     failHandler_ = 0;
-}
-
-void Loading::Update() {
-    if (!engine::Runtime::Current().input().GetKeyDown(engine::Key::Return))
-        return;
-    if (promptShown())
-        AssetBundleDownload();
-    else if (failShown())
-        AssetBundleDownloadFailReload();
 }
 
 void Loading::OnManifest(bool success) {
