@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/binding/locale_getter.h"
+#include "engine/ui/text.h"
+#include "game/content/locale_lookup.h"
+#include "game/lobby/contexts/top_interface_context.h"
 #include "game/settings/contexts/option_context.h"
 #include "tests/game/lobby/lobby_panels_fixture.h"
 
@@ -145,6 +149,44 @@ TEST_F(OptionsTest, TheLanguageListComesFromTheLocaleRowsAndFollowsTheChoice) {
     const LanguageChangeContext reopened;
     EXPECT_EQ(reopened.Code.Get(), "jp");
     EXPECT_EQ(Codes(reopened), (std::vector<std::string>{"ko", "en", "jp*", "zh"}));
+}
+
+TEST_F(OptionsTest, ALanguageChoiceRewritesEveryTextOfThePanelsAtOnce) {
+    const auto locale = LoadTable<LocaleDataContainer>(
+        rt().assets(), {"builtin", "Container/LocaleDataContainer.json"});
+    ModelManager::Instance().SetLocaleDataContainer(locale);
+    InstallLocaleLookup();
+    Save::MailItem mail;
+    mail.Count = 3;
+    mail.Icon = "Fish_0";
+    mail.Title = "mailReward.attendance";
+    player().AddMail(mail);
+    LobbyMasterView& lobby = OpenLobby(R"({"name":"MailView","active":false,
+        "components":[{"type":"MailView","viewName":"Mail","lobbyMaster":"."}]},
+        {"name":"Mail","template":"lobby:ui/mail_panel.json"},
+        {"name":"Option","template":"lobby:ui/option_panel.json"},
+        {"name":"Language","template":"lobby:ui/language_panel.json"},
+        {"name":"Credit","template":"lobby:ui/credit_panel.json"})");
+    lobby.TopInterface()->OnMail();
+    Frames(1);
+
+    const auto getters = [&] {
+        std::vector<engine::LocaleGetter*> out;
+        lobby.gameObject().GetComponentsInChildren(out, true);
+        return out;
+    };
+    ASSERT_GT(getters().size(), 15u) << "the panels' texts and the mail line's";
+    for (const char* code : {"en", "zh"}) {
+        player().SetLanguageCode(code);
+        // No frame passes: every text is already the new language's.
+        for (engine::LocaleGetter* getter : getters()) {
+            const auto* text = getter->gameObject().GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr) << getter->gameObject().HierarchyPath();
+            EXPECT_EQ(text->text(), locale->GetLocaleText(getter->Key(), code))
+                << getter->gameObject().HierarchyPath() << " in " << code;
+            EXPECT_NE(text->text(), "") << getter->gameObject().HierarchyPath();
+        }
+    }
 }
 
 TEST_F(OptionsTest, WithoutEitherLanguageRowTheListIsEmpty) {
