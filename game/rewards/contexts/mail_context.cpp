@@ -34,7 +34,7 @@ void MailContext::OnGetItem(const MailItemContext& mailItemContext) {
     });
     if (listed == MailItems.end())
         return;
-    // The item may be the last owner of the context: keep it while it is taken.
+    // The list may hold the last reference to the context: keep it while it is taken.
     const std::shared_ptr<MailItemContext> item = *listed;
     PopupManager::ShowPopup(PopupContext::Builder("mail.reward").Build());
     PlayerManager::Instance().ReceiveMail(item->id);
