@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "app/command_line.h"
 #include "app/install_layout.h"
 #include "app/runtime_setup.h"

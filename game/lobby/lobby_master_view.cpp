@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 
@@ -44,6 +43,13 @@ TopInterfaceContext* LobbyMasterView::TopInterface() const {
 }
 StageInformationContext* LobbyMasterView::StageInformation() const {
     return LobbyMasterContext ? LobbyMasterContext->StageInformation.Get().get() : nullptr;
+}
+
+MailContext* LobbyMasterView::Mail() const {
+    return LobbyMasterContext ? LobbyMasterContext->Mail.Get().get() : nullptr;
+}
+OptionContext* LobbyMasterView::Option() const {
+    return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
 }
 
 void LobbyMasterView::Deserialize(engine::FieldReader& f) {
