@@ -14,18 +14,17 @@ engine::AssetRef TableRef(const std::string& bundle, const std::string& name) {
     return engine::AssetRef{bundle, name + ".json"};
 }
 
-// Loads one table into `set`; false (with the content error logged) when it cannot.
+// Loads one table into `set`; the content error when it cannot, else empty.
 template <class Table, class Setter>
-bool LoadInto(engine::AssetSource& source, const engine::AssetRef& ref, Setter set) {
+std::string LoadInto(engine::AssetSource& source, const engine::AssetRef& ref, Setter set) {
     try {
         set(LoadTable<Table>(source, ref));
-        return true;
+        return {};
     } catch (const engine::AssetError& e) {
-        engine::LogError(std::string("content error: ") + e.what());
+        return std::string("content error: ") + e.what();
     } catch (const ContentError& e) {
-        engine::LogError(std::string("content error: ") + e.what());
+        return std::string("content error: ") + e.what();
     }
-    return false;
 }
 
 // Resumes once the request has completed. The predicate holds no owning capture: the
@@ -41,12 +40,21 @@ engine::AssetSource& ModelManager::BuiltinSource() {
     return builtin_ ? *builtin_ : engine::Runtime::Current().assets();
 }
 
-engine::Routine ModelManager::Load(std::function<void()> action) {
+engine::Routine ModelManager::Load(std::function<void()> action, Failed failed) {
+    auto fail = [&failed](const std::string& why) {
+        if (failed)
+            failed(why);
+        else
+            engine::LogError(why);
+    };
 #define GRAVEWICK_LOAD(Table, source, bundle, name)                                  \
-    if (!LoadInto<::Table>(                                                          \
+    if (const std::string why = LoadInto<::Table>(                                   \
             source, TableRef(bundle, name),                                          \
-            [this](std::shared_ptr<const ::Table> t) { Set##Table(std::move(t)); })) \
-        co_return;
+            [this](std::shared_ptr<const ::Table> t) { Set##Table(std::move(t)); }); \
+        !why.empty()) {                                                              \
+        fail(why);                                                                   \
+        co_return;                                                                   \
+    }
 
     engine::AssetSource& builtin = BuiltinSource();
     GRAVEWICK_LOAD(AttendanceDataContainer, builtin, "builtin", "Container/AttendanceDataContainer")
@@ -62,10 +70,10 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
         bundle.reset();
         return BundleManager::Instance().GetBundle(name);
     };
-    auto opened = [this, &bundle](const engine::BundleRequest& request) {
+    auto opened = [this, &bundle, &fail](const engine::BundleRequest& request) {
         if (!request.bundle()) {
-            engine::LogError("content error: bundle \"" + request.bundleName() +
-                             "\" could not be opened: " + request.error());
+            fail("content error: bundle \"" + request.bundleName() +
+                 "\" could not be opened: " + request.error());
             return false;
         }
         bundle = request.bundle();
@@ -112,6 +120,6 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
         action();
 }
 
-void ModelManager::LoadAll(std::function<void()> action) {
-    StartRoutine(Load(std::move(action)));
+void ModelManager::LoadAll(std::function<void()> action, Failed failed) {
+    StartRoutine(Load(std::move(action), std::move(failed)));
 }
