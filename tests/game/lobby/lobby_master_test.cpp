@@ -174,6 +174,31 @@ TEST_F(FishCountdownTest, AtZeroTheRechargeIsRetriedUntilAFishComes) {
     EXPECT_EQ(view.TopInterface()->Fish.Get(), 8) << "no top bar view in this scene";
 }
 
+// A record started afresh has its drop at the start of the calendar; a clock set back can put
+// it far ahead. Neither may overflow the countdown: the first fills the fish at once, the
+// second leaves them counting towards a far-off fish.
+TEST_F(FishCountdownTest, DropTimesAtTheEndsOfTheCalendarGiveACountdownInRange) {
+    struct Case {
+        std::int64_t dropTicks;
+        int fish;  // after opening
+        bool counting;
+    };
+    for (const Case c : {Case{0, 10, false}, Case{engine::DateTime::kMaxTicks, 3, true}}) {
+        auto p = player().PlayerData();
+        p.Fish = 3;
+        p.FishDrop = engine::DateTime::FromTicks(c.dropTicks, engine::DateTimeKind::Utc);
+        player().SetPlayerData(p);
+        const int left = TopInterfaceContext::SecondsToNextFish();
+        EXPECT_EQ(left > 0, c.counting) << c.dropTicks << ": " << left;
+        LobbyMasterView& view = Open();
+        EXPECT_EQ(player().PlayerData().Fish, c.fish) << c.dropTicks;
+        EXPECT_EQ(view.counting(), c.counting) << c.dropTicks;
+        EXPECT_EQ(view.TopInterface()->FishCharingText.Get().empty(), !c.counting) << c.dropTicks;
+        engine::Destroy(view.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(FishCountdownTest, TheCountdownEndsWhenFishAreFullOrTheLobbyGoes) {
     SetFish(9, 599.95);
     LobbyMasterView& view = Open();
