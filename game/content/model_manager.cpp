@@ -66,7 +66,7 @@ engine::Routine ModelManager::Load(std::function<void()> action, Failed failed) 
 
     // One bundle at a time, each asked for only once the previous tables are in.
     std::shared_ptr<engine::AssetSource> bundle;
-    auto open = [this, &bundle](const std::string& name) -> std::shared_ptr<engine::BundleRequest> {
+    auto open = [&bundle](const std::string& name) -> std::shared_ptr<engine::BundleRequest> {
         bundle.reset();
         return BundleManager::Instance().GetBundle(name);
     };
