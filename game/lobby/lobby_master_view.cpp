@@ -133,8 +133,11 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
                 break;
             co_await engine::WaitRealtime(1);
         }
-        // Due: the recharge is retried every second until it adds a fish.
-        while (true) {
+        // Due: the recharge is retried every second until it adds a fish, or until the drop
+        // has moved on (a spend from full fish is announced before its new drop is written,
+        // so this countdown may have started from the old one).
+        bool due = true;
+        while (due) {
             restart_.reset();
             recharging_ = true;
             PlayerManager::Instance().FishEndCount();
@@ -142,7 +145,10 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
             if (restart_)
                 break;
             co_await engine::WaitRealtime(1);
+            due = TopInterfaceContext::SecondsToNextFish() <= 0;
         }
+        if (!restart_)
+            continue;
         if (*restart_ > PlayerManager::kFishCap - 1) {
             countdown_.reset();
             co_return;

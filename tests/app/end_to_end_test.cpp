@@ -385,7 +385,8 @@ TEST_F(EndToEnd, ABrokenTableOrSaveRecordAtStartEndsTheRunNonZeroNamingIt) {
         engine::Runtime rt;
         rt.scenes().CreateScene("Saves");
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, data);
-        EXPECT_EQ(PlayerManager::Instance().PlayerData().Fish, 10) << "a new player's record";
+        EXPECT_EQ(PlayerManager::Instance().PlayerData().Fish, 10)
+            << "the fresh record, its fish recharged to full";
     }
 }
 

@@ -174,6 +174,20 @@ TEST_F(FishCountdownTest, AtZeroTheRechargeIsRetriedUntilAFishComes) {
     EXPECT_EQ(view.TopInterface()->Fish.Get(), 8) << "no top bar view in this scene";
 }
 
+// The spend is announced before it is written, so the countdown it starts first reads the
+// old drop, long past: within a second it must count from the new one, not sit at 0:00 until
+// a fish comes ten minutes later.
+TEST_F(FishCountdownTest, ASpendFromFullFishLongAgoCountsFromTheSpend) {
+    SetFish(10, 5000);
+    LobbyMasterView& view = Open();
+    ASSERT_FALSE(view.counting());
+    player().SetFish(9);
+    EXPECT_TRUE(view.counting());
+    Second();
+    EXPECT_EQ(view.TopInterface()->FishCharingCount.Get(), 599);
+    EXPECT_EQ(player().PlayerData().Fish, 9);
+}
+
 // A record started afresh has its drop at the start of the calendar; a clock set back can put
 // it far ahead. Neither may overflow the countdown: the first fills the fish at once, the
 // second leaves them counting towards a far-off fish.

@@ -1,9 +1,10 @@
 // A soak of the lobby left open: the real lobby scene with its fish countdown on real time,
-// the clock following the frames as with --now, for 30 simulated minutes (six hours in
+// the clock following the frames as with --now, for 40 simulated minutes (six hours in
 // scripts/soak: GRAVEWICK_LOBBY_SOAK_MINUTES). The frames are 0.2 s long, the longest that
-// owes exactly ten fixed steps, so hours pass quickly and every step still runs. Every two
-// hours the fish are spent (from 8 left in the first cycle, all of them later), and at every
-// whole minute the fish on the record and on the top bar and the countdown are what the
+// owes exactly ten fixed steps, so hours pass quickly and every step still runs. The fish are
+// spent at the start down to 8 (full again after 20 minutes), at minute 30 all of them, from
+// a drop long past, and again every two hours after that (a full recharge takes 100 minutes);
+// at every whole minute the fish on the record and on the top bar and the countdown are what the
 // recharge rule gives: a fish for every whole 600 s since the drop that now is strictly later
 // than, up to 10, nothing kept beyond that. Memory and descriptors must stay flat.
 // GRAVEWICK_SOAK_REPORT names a file that gets the figures as JSON.
@@ -24,11 +25,12 @@ using Gravewick::Contexts::Lobby::TopInterfaceContext;
 
 int SoakMinutes() {
     const char* text = std::getenv("GRAVEWICK_LOBBY_SOAK_MINUTES");
-    return text ? std::atoi(text) : 30;
+    return text ? std::atoi(text) : 40;
 }
 
 constexpr double kStep = 0.2;
 constexpr int kFramesPerMinute = 300;
+constexpr int kFirstCycleMinutes = 30;
 constexpr int kCycleMinutes = 120;
 constexpr int kPeriodSeconds = PlayerManager::kFishRechargeSeconds;
 constexpr int kCap = PlayerManager::kFishCap;
@@ -49,10 +51,11 @@ TEST_F(LobbySoakTest, HoursOfTheFishCountdownGiveTheRulesFishWithFlatMemoryAndDe
     int first = 0;
     int wrong = 0;
     for (int minute = 0; minute < minutes; ++minute) {
-        const int cycleMinute = minute % kCycleMinutes;
+        const bool firstCycle = minute < kFirstCycleMinutes;
+        const int cycleMinute = firstCycle ? minute : (minute - kFirstCycleMinutes) % kCycleMinutes;
         if (cycleMinute == 0) {
             ASSERT_EQ(player.PlayerData().Fish, kCap) << "minute " << minute;
-            first = minute == 0 ? 8 : 0;
+            first = firstCycle ? 8 : 0;
             player.SetFish(first);  // from a full count, so the drop is now
         }
         for (int f = 0; f < kFramesPerMinute; ++f)
