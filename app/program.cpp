@@ -31,6 +31,8 @@
 #include "game/save/save_error.h"
 #include "game/save/save_storage.h"
 
+using namespace Gravewick;
+
 namespace Gravewick {
 
 namespace {

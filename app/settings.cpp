@@ -12,6 +12,8 @@
 #include "engine/util/json_record.h"
 #include "game/content/language_code.h"
 
+using namespace Gravewick;
+
 #ifndef GRAVEWICK_ASSETS_DIR
 #define GRAVEWICK_ASSETS_DIR "assets"
 #endif

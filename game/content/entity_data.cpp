@@ -7,6 +7,8 @@
 #include "engine/util/json_error.h"
 #include "engine/util/json_record.h"
 
+namespace Gravewick {
+
 EntityComponentRef EntityComponentRef::FromTemplate(const engine::AssetRef& ref,
                                                     std::string_view text) {
     nlohmann::json doc;
@@ -28,3 +30,5 @@ EntityComponentRef EntityComponentRef::FromTemplate(const engine::AssetRef& ref,
 const EntityData* EntityDataContainer::FindByEntityKey(std::string_view name) const {
     return FindFirst([name](const EntityData& e) { return e.entity.key == name; });
 }
+
+}  // namespace Gravewick

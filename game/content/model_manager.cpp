@@ -6,6 +6,8 @@
 #include "game/content/locale_lookup.h"
 #include "game/content/table_reader.h"
 
+namespace Gravewick {
+
 namespace {
 
 // The built-in resource path of a table ("Container/LocaleDataContainer") or its asset name
@@ -47,20 +49,20 @@ engine::Routine ModelManager::Load(std::function<void()> action, Failed failed) 
         else
             engine::LogError(why);
     };
-#define GRAVEWICK_LOAD(Table, source, bundle, name)                                  \
-    if (const std::string why = LoadInto<::Table>(                                   \
-            source, TableRef(bundle, name),                                          \
-            [this](std::shared_ptr<const ::Table> t) { Set##Table(std::move(t)); }); \
-        !why.empty()) {                                                              \
-        fail(why);                                                                   \
-        co_return;                                                                   \
+#define GRAVEWICK_LOAD(Table, source, bundle, name)                                           \
+    if (const std::string why = LoadInto<Gravewick::Table>(                                   \
+            source, TableRef(bundle, name),                                                   \
+            [this](std::shared_ptr<const Gravewick::Table> t) { Set##Table(std::move(t)); }); \
+        !why.empty()) {                                                                       \
+        fail(why);                                                                            \
+        co_return;                                                                            \
     }
 
     engine::AssetSource& builtin = BuiltinSource();
     GRAVEWICK_LOAD(AttendanceDataContainer, builtin, "builtin", "Container/AttendanceDataContainer")
     GRAVEWICK_LOAD(AbsRewardDataContainer, builtin, "builtin", "Container/AbsRewardDataContainer")
     GRAVEWICK_LOAD(LocaleDataContainer, builtin, "builtin", "Container/LocaleDataContainer")
-    Gravewick::InstallLocaleLookup();
+    InstallLocaleLookup();
     GRAVEWICK_LOAD(EffectDataContainer, builtin, "builtin", "Container/EffectDataContainer")
     GRAVEWICK_LOAD(MailIconDataContainer, builtin, "builtin", "Container/MailIconDataContainer")
 
@@ -123,3 +125,5 @@ engine::Routine ModelManager::Load(std::function<void()> action, Failed failed) 
 void ModelManager::LoadAll(std::function<void()> action, Failed failed) {
     StartRoutine(Load(std::move(action), std::move(failed)));
 }
+
+}  // namespace Gravewick

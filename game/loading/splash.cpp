@@ -15,6 +15,10 @@
 #include "game/content/model_manager.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick::Loading {
+
 void Splash::Deserialize(engine::FieldReader& f) {
     f.ReadRef("animator", animator_);
     f.ReadRef("clickText", clickText_);
@@ -68,3 +72,5 @@ void Splash::Update() {
     waiting_ = false;
     FadeManager::Instance().LoadScene("Lobby");
 }
+
+}  // namespace Gravewick::Loading

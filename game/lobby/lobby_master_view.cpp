@@ -14,6 +14,10 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 namespace {
 
 engine::Ref<LobbyMasterView>& CurrentLobby() {
@@ -156,3 +160,5 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
         // A fish came: count again against the new drop time.
     }
 }
+
+}  // namespace Gravewick

@@ -6,6 +6,8 @@
 
 #include "engine/core/trace.h"
 
+namespace Gravewick {
+
 void UIView::Show() {
     gameObject().SetActive(true);
     engine::TraceEvent("panel_shown", {{"panel", viewName_}});
@@ -19,3 +21,5 @@ void UIView::Hide() {
 void UIView::Deserialize(engine::FieldReader& f) {
     f.Require("viewName", viewName_);
 }
+
+}  // namespace Gravewick

@@ -18,6 +18,10 @@
 #include "game/lobby/ui_navigation.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 using Gravewick::Contexts::Lobby::WorldContext;
 
 void WorldUI::Deserialize(engine::FieldReader& f) {
@@ -214,3 +218,5 @@ void WorldUI::OnAdsBoatDisable() {
     if (engine::GameObject* ads = adsBoat.get())
         ads->SetActive(false);
 }
+
+}  // namespace Gravewick

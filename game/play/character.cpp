@@ -32,6 +32,10 @@
 #include "game/save/save_error.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 using Gravewick::Contexts::Game::GameMainContext;
 
 namespace {
@@ -141,7 +145,8 @@ void Character::PlayEnterSound() {
         return;
     }
     const CharacterData* row =
-        characters ? characters->FindByType(static_cast<::CharacterType>(chosen)) : nullptr;
+        characters ? characters->FindByType(static_cast<Gravewick::CharacterType>(chosen))
+                   : nullptr;
     if (!row) {
         engine::LogError("content error: the character table has no row of character type " +
                          std::to_string(chosen) + ", so no entry sound plays");
@@ -316,3 +321,5 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.otherBodyObject().CompareTag("Zombie"))
         Death();
 }
+
+}  // namespace Gravewick

@@ -37,6 +37,11 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 using Gravewick::Contexts::Game::GameMainContext;
 using Gravewick::Contexts::Game::GameMasterContext;
 using Gravewick::Contexts::Game::GameScreenSetup;
@@ -532,7 +537,7 @@ bool GameManager::MissionCheck(MissionType missionType, int value) const {
     const GameMainContext* main = Main(gameMasterContext);
     const StageGenerator* generator = stageGenerator.get();
     const auto& allowance = generator ? generator->stage.Projectile : std::nullopt;
-    return ::MissionCheck(
+    return Gravewick::MissionCheck(
         missionType, value,
         ClearFacts{PlayerManager::Instance().Character(), GameTime(),
                    allowance ? allowance->Knife : 0, main ? main->Knife.Get() : 0,
@@ -553,3 +558,5 @@ void GameManager::OnDestroy() {
     if (Kept().get() == this)
         Kept() = {};
 }
+
+}  // namespace Gravewick

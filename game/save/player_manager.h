@@ -18,6 +18,8 @@
 #include "game/save/values_save_data.h"
 #include "game/stage/map_data.h"
 
+namespace Gravewick::Save {
+
 /// The one owner of the player's saved progress and of the run's hand-over values.
 ///
 /// It keeps no copy of any record: every read reads and deciphers the record's file anew,
@@ -68,12 +70,12 @@ public:
     void PrepareSaveFiles() const;
 
     // The stage chosen for the next game scene (run state); null when none is chosen.
-    const ::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
-    void SetStageData(const ::StageData* stage);
-    void LoadStage(const ::StageData& stage) { SetStageData(&stage); }
+    const Gravewick::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
+    void SetStageData(const Gravewick::StageData* stage);
+    void LoadStage(const Gravewick::StageData& stage) { SetStageData(&stage); }
     /// The chosen stage's map, parsed anew on every read, so each reader owns its copy.
     /// Throws MapError when no stage is chosen or its map text cannot be parsed.
-    ::MapData MapData() const;
+    Gravewick::MapData MapData() const;
 
     // Stage progress.
     int Stage() const;
@@ -161,7 +163,7 @@ private:
     static const Gravewick::Save::JsonFileStream<T>& Stream(
         const std::optional<Gravewick::Save::JsonFileStream<T>>& stream);
 
-    std::optional<::StageData> stageData_;
+    std::optional<Gravewick::StageData> stageData_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::MailSaveData>> mailSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::StageSaveData>> stageSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::PlayerSaveData>> playerSave_;
@@ -173,3 +175,5 @@ private:
         attendanceSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::ValuesSaveData>> valuesSave_;
 };
+
+}  // namespace Gravewick::Save

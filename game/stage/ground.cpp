@@ -17,6 +17,8 @@
 #include "game/stage/jvector.h"
 #include "game/stage/map_reader.h"
 
+namespace Gravewick {
+
 namespace {
 
 class GroundSettings {
@@ -228,3 +230,5 @@ engine::JsonValues Ground::GetValues() const {
     }
     return {{"Open", spline.isOpenEnded()}, {"Points", std::move(points)}};
 }
+
+}  // namespace Gravewick

@@ -14,6 +14,8 @@
 // leaves its field at the default (0, false, or no value). Undeclared keys of entities and
 // effectors are kept, exact case, in Values; elsewhere they are ignored.
 
+namespace Gravewick {
+
 /// The stage's allowance of knives and balloons.
 struct ProjectileModel {
     int Knife = 0;
@@ -94,3 +96,5 @@ struct MapData {
     /// The first entity with this ID, or null.
     const EntityModel* FindEntity(int id) const;
 };
+
+}  // namespace Gravewick

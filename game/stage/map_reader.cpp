@@ -8,6 +8,8 @@
 #include "engine/util/json_error.h"
 #include "game/stage/stage_limits.h"
 
+namespace Gravewick {
+
 namespace {
 
 [[noreturn]] void Fail(std::string_view mapName, std::string_view where, std::string_view what) {
@@ -246,3 +248,5 @@ MapData ReadPlayableMap(std::string_view text, std::string_view mapName,
     CheckMapData(map, mapName, kindOf);
     return map;
 }
+
+}  // namespace Gravewick

@@ -12,6 +12,8 @@
 namespace engine {
 class Rigidbody2D;
 }
+namespace Gravewick {
+
 class Entity;
 
 /// Base of the behaviours a stage map attaches to entities. When attached it takes the
@@ -35,3 +37,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace Gravewick

@@ -6,6 +6,8 @@
 
 #include "engine/util/json_record.h"
 
+namespace Gravewick {
+
 /// A stage entity's or effector's setting that is missing or of the wrong JSON type. The
 /// message names the owner (its object path and kind) and the key.
 class SettingError : public std::runtime_error {
@@ -36,3 +38,5 @@ template <class T>
 nlohmann::json SettingJson(const T& value) {
     return engine::ToJsonValue(value, {.enumNames = true});
 }
+
+}  // namespace Gravewick

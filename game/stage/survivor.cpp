@@ -11,6 +11,8 @@
 #include "game/play/game_manager.h"
 #include "game/stage/stage_generator.h"
 
+namespace Gravewick {
+
 namespace {
 
 // Every survivor plays the same sound when it dies.
@@ -52,3 +54,5 @@ void Survivor::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (other.CompareTag("Knife") || other.CompareTag("Zombie"))
         Death();
 }
+
+}  // namespace Gravewick

@@ -12,6 +12,8 @@
 #include "game/content/sound_manager.h"
 #include "game/stage/death_tint.h"
 
+namespace Gravewick {
+
 void Zombie::Deserialize(engine::FieldReader& fields) {
     Entity::Deserialize(fields);
     fields.Read("SoundType", SoundType);
@@ -44,3 +46,5 @@ void Zombie::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.otherObject().CompareTag("Knife"))
         Death();
 }
+
+}  // namespace Gravewick

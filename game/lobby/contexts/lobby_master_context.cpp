@@ -12,6 +12,9 @@
 #include "game/play/contexts/local_hours.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Lobby {
 
 namespace {
@@ -56,7 +59,7 @@ LobbyMasterContext::LobbyMasterContext() {
 }
 
 void LobbyMasterContext::RequestReview() {
-    const ::StageData* current = PlayerManager::Instance().StageData();
+    const Gravewick::StageData* current = PlayerManager::Instance().StageData();
     if (!current)
         return;
     // Each request names the other one's buttons.
@@ -71,7 +74,7 @@ void LobbyMasterContext::TestMarket() {
     engine::LogInfo(std::string("store page: ") + kMarketLink);
 }
 
-::DayDate LobbyMasterContext::TestDay() {
+Game::DayDate LobbyMasterContext::TestDay() {
     return DayDateAt(LocalHoursNow());
 }
 

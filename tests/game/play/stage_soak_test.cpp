@@ -11,6 +11,8 @@
 #include "stage_play_fixture.h"
 #include "tests/support/soak_figures.h"
 
+using namespace Gravewick;
+
 using stage_play_test::StagePlayTest;
 
 namespace {

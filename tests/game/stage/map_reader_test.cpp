@@ -4,6 +4,8 @@
 
 #include "game/stage/map_reader.h"
 
+using namespace Gravewick;
+
 namespace {
 
 // Templates by name, as the generator's entity table would answer.
