@@ -8,8 +8,6 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "app/command_line.h"
 #include "app/install_layout.h"
 #include "app/runtime_setup.h"

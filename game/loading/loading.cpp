@@ -1,7 +1,5 @@
 #include "game/loading/loading.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content/download_error_event.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"

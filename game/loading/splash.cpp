@@ -1,7 +1,5 @@
 #include "game/loading/splash.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"

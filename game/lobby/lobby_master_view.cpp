@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 

@@ -1,6 +1,5 @@
 #include "game/lobby/ui_view.h"
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -4,8 +4,6 @@
 #include <exception>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

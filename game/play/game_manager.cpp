@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/asset_source.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/trace.h"
 #include "engine/util/sha256.h"
 #include "game/save/atomic_file.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
-#include "engine/util/json_record.h"
+#include "engine/util/json_values.h"
 #include "game/stage/entity_type.h"
 
 namespace Gravewick {

@@ -5,7 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/util/json_record.h"
+#include "engine/util/json_fields.h"
+#include "engine/util/json_values.h"
 #include "engine/util/version.h"
 #include "game/stage/entity_type.h"
 #include "game/stage/jvector.h"

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
-#include "engine/util/json_record.h"
+#include "engine/util/json_values.h"
 
 namespace engine {
 class Rigidbody2D;

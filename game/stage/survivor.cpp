@@ -1,7 +1,5 @@
 #include "game/stage/survivor.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/transform.h"

@@ -1,7 +1,5 @@
 #include "game/stage/zombie.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/color.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"

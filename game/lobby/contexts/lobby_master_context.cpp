@@ -1,6 +1,5 @@
 #include "game/lobby/contexts/lobby_master_context.h"
 
-#include <nlohmann/json.hpp>
 #include "engine/core/log.h"
 
 #include "engine/core/trace.h"

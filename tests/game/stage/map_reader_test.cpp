@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/util/json_record.h"
 #include "game/stage/map_reader.h"
 
 using namespace Gravewick;
