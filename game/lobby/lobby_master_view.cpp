@@ -45,6 +45,13 @@ StageInformationContext* LobbyMasterView::StageInformation() const {
     return LobbyMasterContext ? LobbyMasterContext->StageInformation.Get().get() : nullptr;
 }
 
+MailContext* LobbyMasterView::Mail() const {
+    return LobbyMasterContext ? LobbyMasterContext->Mail.Get().get() : nullptr;
+}
+OptionContext* LobbyMasterView::Option() const {
+    return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
+}
+
 void LobbyMasterView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("contextHolder", contextHolder);
 }

@@ -8,6 +8,7 @@
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_navigation.h"
 #include "game/lobby/ui_view.h"
+#include "game/rewards/mail_view.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
 
@@ -74,7 +75,14 @@ void TopInterfaceContext::OnBuyJewel() {
     OpenPanel("Shop");
 }
 void TopInterfaceContext::OnMail() {
-    OpenPanel("Mail");
+    SoundManager::PlayEffect("Ui_Click");
+    UIView* view = UINavigation::Instance().Push("Mail");
+    if (!view)
+        return;
+    // The list is the mail record as it is now; mail arriving later waits for the next opening.
+    if (auto* mail = dynamic_cast<MailView*>(view))
+        mail->Setup(PlayerManager::Instance().MailData().MailItems);
+    view->Show();
 }
 void TopInterfaceContext::OnOption() {
     OpenPanel("Option");
