@@ -144,8 +144,8 @@ engine::Routine LobbyMasterView::IFishCharingCounting(int fish, bool settleFirst
     // Started from the fish-changed event, the drop time is read once the record is written.
     if (settleFirst)
         co_await engine::NextFrame();
+    TraceFish(fish, std::max(0, TopInterfaceContext::SecondsToNextFish()));
     while (true) {
-        TraceFish(fish, std::max(0, TopInterfaceContext::SecondsToNextFish()));
         while (true) {
             const int remaining = TopInterfaceContext::SecondsToNextFish();
             if (TopInterfaceContext* top = TopInterface())
@@ -154,8 +154,10 @@ engine::Routine LobbyMasterView::IFishCharingCounting(int fish, bool settleFirst
                 break;
             co_await engine::WaitRealtime(1);
         }
-        // Due: the recharge is retried every second until it adds a fish.
-        while (true) {
+        // Due: the recharge is retried every second until it adds a fish, or until the drop
+        // has moved on (written by someone else meanwhile), when the counting starts again.
+        bool due = true;
+        while (due) {
             restart_.reset();
             recharging_ = true;
             PlayerManager::Instance().FishEndCount();
@@ -163,7 +165,10 @@ engine::Routine LobbyMasterView::IFishCharingCounting(int fish, bool settleFirst
             if (restart_)
                 break;
             co_await engine::WaitRealtime(1);
+            due = TopInterfaceContext::SecondsToNextFish() <= 0;
         }
+        if (!restart_)
+            continue;
         fish = *restart_;
         if (fish > PlayerManager::kFishCap - 1) {
             TraceFish(fish, -1);
@@ -171,6 +176,7 @@ engine::Routine LobbyMasterView::IFishCharingCounting(int fish, bool settleFirst
             co_return;
         }
         // A fish came: count again against the new drop time.
+        TraceFish(fish, std::max(0, TopInterfaceContext::SecondsToNextFish()));
     }
 }
 
