@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/ui_view.h"
@@ -94,6 +95,28 @@ TEST(LobbyScene, EveryNavigationNameHasItsPanel) {
                 EXPECT_EQ(v->gameObject().activeSelf(), std::string(name) == "Attendance");
             }
         EXPECT_EQ(found, 1);
+    }
+}
+
+// A press clicks once: a button whose command plays the click itself carries no second sound.
+TEST(LobbyScene, EveryTopButtonClicksOnce) {
+    LobbyScene lobby(12);
+    ASSERT_TRUE(lobby.built());
+    const char* buttons[] = {"TopInterface/Fish/Plus", "TopInterface/Jewel/Plus",
+                             "TopInterface/Mail",      "TopInterface/Option",
+                             "Profile/Portrait",       "Profile/Attendance"};
+    auto& silent =
+        static_cast<engine::SilentAudioBackend&>(lobby.rt.Get<engine::AudioServer>().backend());
+    for (const char* path : buttons) {
+        SCOPED_TRACE(path);
+        engine::GameObject* o = lobby.Find(path);
+        ASSERT_NE(o, nullptr);
+        silent.ClearEvents();
+        o->GetComponent<engine::Button>()->Click();
+        int clicks = 0;
+        for (const engine::AudioEvent& e : silent.events())
+            clicks += e.channel == "effect" && e.action == "play";
+        EXPECT_EQ(clicks, 1);
     }
 }
 
