@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -103,13 +104,10 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     }
     const auto script = engine::InputScript::Parse(kClearStageOne, "stage 1 script");
 
-    double gameSeconds = 0;
-    int64_t framesPerPlay = 0;  // every play of the same input takes the same frames
-    for (auto _ : state) {
-        state.PauseTiming();
-        PlayerManager& player = PlayerManager::Instance();
-        player.WriteNewPlayer();
-        state.ResumeTiming();
+    // One play of the stage, from the scene load to the clear; its frame count, or 0 with the
+    // benchmark's error set.
+    PlayerManager& player = PlayerManager::Instance();
+    auto play = [&]() -> int {
         player.SetStageData(stage);
         player.FirstGame = true;
         rt.scenes().LoadScene("Game");
@@ -122,11 +120,30 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
         }
         if (game.gameState() != GameManager::GameState::Clear) {
             state.SkipWithError("the scripted throws did not clear stage 1");
-            return;
+            return 0;
         }
-        if (framesPerPlay == 0) {
-            framesPerPlay = frame;
-        } else if (frame != framesPerPlay) {
+        return frame;
+    };
+
+    // The first play of a run decodes the stage's pictures and reads its templates, which
+    // later plays find kept; it is timed on its own.
+    player.WriteNewPlayer();
+    const auto firstStart = std::chrono::steady_clock::now();
+    const int64_t framesPerPlay = play();  // every play of the same input takes the same frames
+    const std::chrono::duration<double, std::milli> firstPlay =
+        std::chrono::steady_clock::now() - firstStart;
+    if (framesPerPlay == 0)
+        return;
+
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.WriteNewPlayer();
+        state.ResumeTiming();
+        const int frame = play();
+        if (frame == 0)
+            return;
+        if (frame != framesPerPlay) {
             state.SkipWithError(("a play took " + std::to_string(frame) +
                                  " frames where the first took " + std::to_string(framesPerPlay))
                                     .c_str());
@@ -141,6 +158,7 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     state.counters["game_s_per_play"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = static_cast<double>(framesPerPlay);
+    state.counters["first_play_ms"] = firstPlay.count();
 }
 BENCHMARK(BM_StageOneEntryToClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
