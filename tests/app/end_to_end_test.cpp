@@ -20,6 +20,7 @@
 #include "game/save/save_file.h"
 #include "game/save/save_storage.h"
 #include "tests/game/save/save_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
@@ -35,13 +36,6 @@ struct PlayRun {
     }
 };
 
-std::string Quoted(const std::filesystem::path& p) {
-    std::string out = "'";
-    for (char c : p.string())
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 /// Runs `gravewick --headless` on `stage` (a plain start when negative) for `frames` frames with
 /// the script tests/fixtures/play/`script`, saving into `dataDir`.
 PlayRun Play(int stage, const std::string& script, int frames, const std::filesystem::path& dataDir,
@@ -54,11 +48,13 @@ PlayRun Play(int stage, const std::string& script, int frames, const std::filesy
         dataDir.parent_path() / (dataDir.filename().string() + ".log");
     // A negative stage is a plain start; an empty script plays no input.
     const std::string stageArg = (stage < 0 ? "" : " --stage " + std::to_string(stage)) + extraArgs;
-    const std::string inputArg = script.empty() ? "" : " --input " + Quoted(input);
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
-                                " --headless" + stageArg + " --frames " + std::to_string(frames) +
-                                inputArg + " --trace " + Quoted(trace) + " --data-dir " +
-                                Quoted(dataDir) + " >" + Quoted(log) + " 2>&1";
+    const std::string inputArg =
+        script.empty() ? "" : " --input " + test_support::ShellQuoted(input);
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + test_support::ShellQuoted(binary) +
+        " --headless" + stageArg + " --frames " + std::to_string(frames) + inputArg + " --trace " +
+        test_support::ShellQuoted(trace) + " --data-dir " + test_support::ShellQuoted(dataDir) +
+        " >" + test_support::ShellQuoted(log) + " 2>&1";
     PlayRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -83,9 +79,9 @@ struct PlainRun {
 /// Runs `gravewick --headless --frames 30 ARGS`: start-up and the stage jump, no play.
 PlainRun RunGravewick(const std::string& args, const std::filesystem::path& logFile) {
     const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(binary) +
-                                " --headless --frames 30 " + args + " >" + Quoted(logFile) +
-                                " 2>&1";
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " +
+                                test_support::ShellQuoted(binary) + " --headless --frames 30 " +
+                                args + " >" + test_support::ShellQuoted(logFile) + " 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             save_test::ReadText(logFile).value_or("")};
@@ -129,8 +125,8 @@ TEST_F(EndToEnd, StageZeroIsClearedThroughItsTutorialAndTheSavesHoldTheClear) {
 TEST_F(EndToEnd, ADataFolderThatCannotBeWrittenStopsTheProgramWithOneLine) {
     save_test::WriteText(folder.path() / "blocker", "x");
     const std::filesystem::path data = folder.path() / "blocker" / "data";
-    const PlainRun run =
-        RunGravewick("--stage 0 --data-dir " + Quoted(data), folder.path() / "run.log");
+    const PlainRun run = RunGravewick("--stage 0 --data-dir " + test_support::ShellQuoted(data),
+                                      folder.path() / "run.log");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output,
               "gravewick: cannot write save files in " + data.string() + ": not a directory\n");
@@ -139,18 +135,18 @@ TEST_F(EndToEnd, ADataFolderThatCannotBeWrittenStopsTheProgramWithOneLine) {
 TEST_F(EndToEnd, TheLanguageSettingGivesANewPlayerTheirLanguage) {
     const std::filesystem::path config = folder.path() / "gravewick.json";
     save_test::WriteText(config, R"({"language":"fr"})");
-    const PlainRun refused =
-        RunGravewick("--config " + Quoted(config) + " --data-dir " + Quoted(dataDir),
-                     folder.path() / "refused.log");
+    const PlainRun refused = RunGravewick("--config " + test_support::ShellQuoted(config) +
+                                              " --data-dir " + test_support::ShellQuoted(dataDir),
+                                          folder.path() / "refused.log");
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.output.find(config.string() + ": language: expected one of"),
               std::string::npos)
         << refused.output;
 
     save_test::WriteText(config, R"({"language":"en"})");
-    const PlainRun run =
-        RunGravewick("--stage 0 --config " + Quoted(config) + " --data-dir " + Quoted(dataDir),
-                     folder.path() / "run.log");
+    const PlainRun run = RunGravewick("--stage 0 --config " + test_support::ShellQuoted(config) +
+                                          " --data-dir " + test_support::ShellQuoted(dataDir),
+                                      folder.path() / "run.log");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     engine::Runtime rt;
     rt.scenes().CreateScene("Saves");
@@ -213,8 +209,9 @@ TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
     const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
     const std::filesystem::path log = folder.path() / "nodisplay.log";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                Quoted(binary) + " --frames 1 --data-dir " + Quoted(dataDir) +
-                                " >" + Quoted(log) + " 2>&1";
+                                test_support::ShellQuoted(binary) + " --frames 1 --data-dir " +
+                                test_support::ShellQuoted(dataDir) + " >" +
+                                test_support::ShellQuoted(log) + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -312,17 +309,19 @@ TEST_F(EndToEnd, ABrokenTableOrSaveRecordAtStartEndsTheRunNonZeroNamingIt) {
         if (!c.playerSave.empty()) {
             // A whole set first (an incomplete one would become a new player's), then one
             // record broken.
-            ASSERT_EQ(RunGravewick("--stage 0 --config " + Quoted(root / "settings.json") +
-                                       " --data-dir " + Quoted(data),
+            ASSERT_EQ(RunGravewick("--stage 0 --config " +
+                                       test_support::ShellQuoted(root / "settings.json") +
+                                       " --data-dir " + test_support::ShellQuoted(data),
                                    root / "first.log")
                           .exitCode,
                       0);
             save_test::WriteText(data / Gravewick::Save::SaveFile::SHA256Hash("Player"),
                                  Gravewick::Save::Crypto(save_test::kKey).Encrypt(c.playerSave));
         }
-        const PlainRun run = RunGravewick(
-            "--stage 0 --config " + Quoted(root / "settings.json") + " --data-dir " + Quoted(data),
-            root / "run.log");
+        const PlainRun run =
+            RunGravewick("--stage 0 --config " + test_support::ShellQuoted(root / "settings.json") +
+                             " --data-dir " + test_support::ShellQuoted(data),
+                         root / "run.log");
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("number overflow"), std::string::npos) << run.output;

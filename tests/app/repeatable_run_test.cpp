@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/settings.h"
 #include "tests/game/save/save_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
@@ -35,13 +36,6 @@ std::vector<std::string> RunArgs(const std::filesystem::path& dataDir,
             dataDir.string()};
 }
 
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 TEST(RepeatableRun, StageZeroPlaysTheSameThreeTimesInOneProcessAndInANewOne) {
     save_test::TempFolder folder;
     std::vector<std::string> traces;
@@ -54,11 +48,11 @@ TEST(RepeatableRun, StageZeroPlaysTheSameThreeTimesInOneProcessAndInANewOne) {
     }
 
     const auto childTrace = folder.path() / "child.jsonl";
-    std::string command =
-        "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + Quoted(GRAVEWICK_BINARY_DIR "/gravewick");
+    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " +
+                          test_support::ShellQuoted(GRAVEWICK_BINARY_DIR "/gravewick");
     for (const std::string& a : RunArgs(folder.path() / "child", childTrace))
-        command += " " + Quoted(a);
-    command += " >" + Quoted((folder.path() / "child.log").string()) + " 2>&1";
+        command += " " + test_support::ShellQuoted(a);
+    command += " >" + test_support::ShellQuoted((folder.path() / "child.log").string()) + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << command << "\n"

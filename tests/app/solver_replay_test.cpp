@@ -16,17 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/save/save_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const fs::path& p) {
-    std::string out = "'";
-    for (char c : p.string())
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 struct Ran {
     int exitCode = -1;
@@ -37,9 +31,10 @@ struct Ran {
 /// Runs a built program of the build folder with `args`, its output kept in `folder`.
 Ran RunBuilt(const std::string& program, const std::string& args, const fs::path& folder) {
     const fs::path out = folder / (program + ".out"), err = folder / (program + ".err");
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " +
-                                Quoted(fs::path(GRAVEWICK_BINARY_DIR) / program) + " " + args +
-                                " >" + Quoted(out) + " 2>" + Quoted(err);
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " +
+        test_support::ShellQuoted(fs::path(GRAVEWICK_BINARY_DIR) / program) + " " + args + " >" +
+        test_support::ShellQuoted(out) + " 2>" + test_support::ShellQuoted(err);
     const int status = std::system(command.c_str());
     Ran ran;
     ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -81,7 +76,8 @@ protected:
 TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
     const fs::path script = folder.path() / "stage0.txt";
     const Ran solved =
-        RunBuilt("gravewick-solve", "--stage 0 --first --json --jobs 2 --script " + Quoted(script),
+        RunBuilt("gravewick-solve",
+                 "--stage 0 --first --json --jobs 2 --script " + test_support::ShellQuoted(script),
                  folder.path());
     ASSERT_EQ(solved.exitCode, 0) << solved.err;
     const auto answer = nlohmann::json::parse(solved.out);
@@ -109,8 +105,9 @@ TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
     const Ran played = RunBuilt(
         "gravewick",
         "--headless --stage 0 --frames " + std::to_string(frames) + " --now " +
-            replayWith[1].str() + " --seed " + replayWith[2].str() + " --input " + Quoted(script) +
-            " --trace " + Quoted(trace) + " --data-dir " + Quoted(folder.path() / "data"),
+            replayWith[1].str() + " --seed " + replayWith[2].str() + " --input " +
+            test_support::ShellQuoted(script) + " --trace " + test_support::ShellQuoted(trace) +
+            " --data-dir " + test_support::ShellQuoted(folder.path() / "data"),
         folder.path());
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(TraceEvents(trace, "projectile_thrown").size(), static_cast<size_t>(projectiles));
@@ -144,7 +141,8 @@ TEST_F(SolverReplay, BadArgumentsAndRefusedMapsExitWithTwoSayingWhy) {
     const fs::path refused =
         fs::path(GRAVEWICK_SOURCE_DIR) / "tests/game/stage/fixtures/refused_unknown_template.json";
     const Ran map =
-        RunBuilt("gravewick-solve", "--map " + Quoted(refused) + " --json", folder.path());
+        RunBuilt("gravewick-solve", "--map " + test_support::ShellQuoted(refused) + " --json",
+                 folder.path());
     EXPECT_EQ(map.exitCode, 2);
     EXPECT_NE(map.err.find("Entities[12] (ID 13, \"Zombie_Ghost\")"), std::string::npos) << map.err;
     const auto answer = nlohmann::json::parse(map.out, nullptr, false);

@@ -16,6 +16,7 @@
 #include "engine/content/download_error_event.h"
 #include "engine/core/asset_source.h"
 #include "engine/util/sha256.h"
+#include "tests/support/scratch_files.h"
 #include "tools/gravewick-serve/bundle_server.h"
 
 namespace fs = std::filesystem;
@@ -26,16 +27,8 @@ namespace {
 const std::vector<std::string> kBundles = {"splash",   "scenario",  "lobby", "audio",
                                            "costuome", "character", "game",  "stage"};
 
-fs::path Fresh(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("gravewick_delivery_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+fs::path DeliveryScratch(const std::string& name) {
+    return test_support::FreshTempDir("gravewick_delivery_" + name);
 }
 
 std::string Noise(size_t size, unsigned seed) {
@@ -49,7 +42,7 @@ std::string Noise(size_t size, unsigned seed) {
 // Eight real bundle archives with their manifest under ROOT/Linux; the third is the largest
 // so its download reports progress many times.
 fs::path EightBundles(const std::string& name) {
-    const fs::path root = Fresh(name) / "served";
+    const fs::path root = DeliveryScratch(name) / "served";
     const fs::path platform = root / engine::BundleDelivery::kPlatformFolder;
     fs::create_directories(platform);
     engine::BundleManifest manifest{engine::BundleDelivery::kPlatformFolder, {}};
@@ -62,7 +55,7 @@ fs::path EightBundles(const std::string& name) {
         manifest.bundles.push_back(
             {kBundles[i], engine::Sha256Hex(bytes), static_cast<std::int64_t>(bytes.size())});
     }
-    Put(platform / engine::BundleManifest::kFileName, manifest.ToText());
+    test_support::PutFile(platform / engine::BundleManifest::kFileName, manifest.ToText());
     return root;
 }
 
@@ -348,7 +341,7 @@ TEST_F(DeliveryTest, AManifestThatCannotBeUsedReportsFalse) {
              std::string(64, 'a') + R"(","size":1}]})"},
     };
     for (const auto& c : cases) {
-        Put(root_ / "Linux/manifest.json", c.manifest);
+        test_support::PutFile(root_ / "Linux/manifest.json", c.manifest);
         std::optional<bool> ok;
         delivery_->Initialize([&](bool success) { ok = success; });
         ASSERT_TRUE(PumpUntil(*delivery_, [&] { return ok.has_value(); }));
@@ -388,9 +381,9 @@ TEST(DeliveryFolder, ALocalFolderIsABundleSourceLikeAServer) {
 }
 
 TEST(BundleServe, ServesFilesWithTheirLengthAndNothingOutsideTheFolder) {
-    const fs::path root = Fresh("serve") / "served";
-    Put(root / "Linux/splash", "0123456789");
-    Put(root.parent_path() / "secret.txt", "secret");
+    const fs::path root = DeliveryScratch("serve") / "served";
+    test_support::PutFile(root / "Linux/splash", "0123456789");
+    test_support::PutFile(root.parent_path() / "secret.txt", "secret");
     BundleServer server(root);
     const int port = server.Start("127.0.0.1", 0);
     httplib::Client client("127.0.0.1", port);

@@ -13,69 +13,71 @@
 #include "game/content/locale_data.h"
 #include "game/content/sound_data.h"
 #include "game/content/table_reader.h"
+#include "tests/support/scratch_files.h"
 #include "tools/gravewick-bundle/content_packer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Fresh(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("gravewick_tool_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+fs::path ToolScratch(const std::string& name) {
+    return test_support::FreshTempDir("gravewick_tool_" + name);
 }
 
-void Put(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Bytes(const fs::path& p) {
+std::string BytesOrMissing(const fs::path& p) {
     return engine::ReadFileBytes(p).value_or("<missing>");
 }
 
 // A small complete content folder: every table the game loads, one picture, one recipe.
 fs::path SmallContent(const std::string& name) {
-    const fs::path root = Fresh(name) / "assets";
+    const fs::path root = ToolScratch(name) / "assets";
     const std::string b = (root / "bundles").string();
-    Put(root / "builtin/Container/AttendanceDataContainer.json",
+    test_support::PutFile(
+        root / "builtin/Container/AttendanceDataContainer.json",
         R"({"ListItem":[{"Group":"Released Event","Icon":"Fish_0","RewardType":1,"RewardValue":3}]})");
-    Put(root / "builtin/Container/AbsRewardDataContainer.json",
-        R"({"ListItem":[{"AbsRewardType":0,"Count":1,"Percentage":1}]})");
-    Put(root / "builtin/Container/LocaleDataContainer.json",
+    test_support::PutFile(root / "builtin/Container/AbsRewardDataContainer.json",
+                          R"({"ListItem":[{"AbsRewardType":0,"Count":1,"Percentage":1}]})");
+    test_support::PutFile(
+        root / "builtin/Container/LocaleDataContainer.json",
         R"({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"},
             {"LocaleKey":"language"}]})");
-    Put(root / "builtin/Container/EffectDataContainer.json",
+    test_support::PutFile(
+        root / "builtin/Container/EffectDataContainer.json",
         R"({"ListItem":[{"EffectKey":"LPG_Explosion","Effect":"builtin:fx/boom.json"}]})");
-    Put(root / "builtin/fx/boom.json",
+    test_support::PutFile(
+        root / "builtin/fx/boom.json",
         R"({"name":"Boom","components":[{"type":"SpriteRenderer","sprite":"lobby:dot.png"}]})");
-    Put(root / "builtin/Container/MailIconDataContainer.json",
-        R"({"ListItem":[{"Key":"Fish_0","Icon":"lobby:dot.png"}]})");
-    Put(fs::path(b) / "lobby/dot.svg",
+    test_support::PutFile(root / "builtin/Container/MailIconDataContainer.json",
+                          R"({"ListItem":[{"Key":"Fish_0","Icon":"lobby:dot.png"}]})");
+    test_support::PutFile(
+        fs::path(b) / "lobby/dot.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="3" fill="#f00"/></svg>)");
-    Put(fs::path(b) / "audio/SoundDataContainer.json",
-        R"({"ListItem":[{"SoundKey":"Ui_Click","Audio":"click.wav"}]})");
-    Put(fs::path(b) / "audio/click.sound.json",
+    test_support::PutFile(fs::path(b) / "audio/SoundDataContainer.json",
+                          R"({"ListItem":[{"SoundKey":"Ui_Click","Audio":"click.wav"}]})");
+    test_support::PutFile(
+        fs::path(b) / "audio/click.sound.json",
         R"({"sampleRate":8000,"seconds":0.05,"voices":[{"wave":"square","freq":[900]}]})");
     std::string skins = R"({"ListItem":[)";
     for (int i = 0; i < 4; ++i)
         skins += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) +
                  R"(,"CharacterType":)" + std::to_string(i) + R"(,"Knife":"lobby:dot.png"})";
-    Put(fs::path(b) / "costuome/CharacterSkinDataContainer.json", skins + "]}");
+    test_support::PutFile(fs::path(b) / "costuome/CharacterSkinDataContainer.json", skins + "]}");
     std::string chars = R"({"ListItem":[)";
     for (int i = 0; i < 4; ++i)
         chars += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) +
                  R"(,"CharacterType":)" + std::to_string(i) + "}";
-    Put(fs::path(b) / "character/CharacterDataContainer.json", chars + "]}");
+    test_support::PutFile(fs::path(b) / "character/CharacterDataContainer.json", chars + "]}");
     for (const char* t :
          {"ScenarioEventDataContainer", "ScenarioTalkDataContainer", "ScenarioDataContainer"})
-        Put(fs::path(b) / "scenario" / (std::string(t) + ".json"), R"({"ListItem":[]})");
-    Put(fs::path(b) / "stage/StageDataContainer.json",
-        R"({"ListItem":[{"ID":0,"Map":"maps/0.json"}]})");
-    Put(fs::path(b) / "stage/maps/0.json",
+        test_support::PutFile(fs::path(b) / "scenario" / (std::string(t) + ".json"),
+                              R"({"ListItem":[]})");
+    test_support::PutFile(fs::path(b) / "stage/StageDataContainer.json",
+                          R"({"ListItem":[{"ID":0,"Map":"maps/0.json"}]})");
+    test_support::PutFile(
+        fs::path(b) / "stage/maps/0.json",
         R"({"CameraSize":5,"Projectile":{"Knife":1},"Entities":[],"PhysicsEffectors":[]})");
-    Put(fs::path(b) / "stage/MissionDataContainer.json", R"({"ListItem":[{"StageID":0}]})");
+    test_support::PutFile(fs::path(b) / "stage/MissionDataContainer.json",
+                          R"({"ListItem":[{"StageID":0}]})");
     for (const char* empty : {"splash", "game"})
         fs::create_directories(fs::path(b) / empty);
     return root;
@@ -93,20 +95,20 @@ TEST(BundleTool, PacksTheSameBytesTwiceAndTheArchivesReadBack) {
     const auto first = PackContent(src, out, TableRulesOnly());
     std::map<std::string, std::string> bytes;
     for (const auto& e : fs::directory_iterator(out / "Linux"))
-        bytes[e.path().filename().string()] = Bytes(e.path());
+        bytes[e.path().filename().string()] = BytesOrMissing(e.path());
     const auto second = PackContent(src, out, TableRulesOnly());
     for (const auto& [name, data] : bytes)
-        EXPECT_EQ(Bytes(out / "Linux" / name), data) << name << " changed between runs";
+        EXPECT_EQ(BytesOrMissing(out / "Linux" / name), data) << name << " changed between runs";
     EXPECT_EQ(first.ToText(), second.ToText());
 
     ASSERT_EQ(first.bundles.size(), 8u);
     EXPECT_EQ(first.bundles[0].name, "splash");
     for (const auto& b : first.bundles) {
-        const std::string archive = Bytes(out / "Linux" / b.name);
+        const std::string archive = BytesOrMissing(out / "Linux" / b.name);
         EXPECT_EQ(b.version, engine::Sha256Hex(archive)) << b.name;
         EXPECT_EQ(b.size, static_cast<std::int64_t>(archive.size())) << b.name;
     }
-    EXPECT_EQ(engine::BundleManifest::Parse(Bytes(out / "Linux/manifest.json")).ToText(),
+    EXPECT_EQ(engine::BundleManifest::Parse(BytesOrMissing(out / "Linux/manifest.json")).ToText(),
               first.ToText());
 
     // Pictures are rasterised, recipes synthesised, tables packed as written.
@@ -135,22 +137,23 @@ TEST(BundleTool, ARepackMakesOnlyTheBundlesWhoseInputsChanged) {
     EXPECT_EQ(packed, 0);
     EXPECT_EQ(fs::last_write_time(out / "Linux/lobby"), lobbyTime);
 
-    Put(src / "bundles/lobby/dot.svg",
+    test_support::PutFile(
+        src / "bundles/lobby/dot.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0f0"/></svg>)");
-    const std::string audioBefore = Bytes(out / "Linux/audio");
+    const std::string audioBefore = BytesOrMissing(out / "Linux/audio");
     const auto second = PackContent(src, out, TableRulesOnly(), &packed);
     EXPECT_EQ(packed, 1);
     EXPECT_NE(second.bundles[2].version, first.bundles[2].version);  // lobby
-    EXPECT_EQ(Bytes(out / "Linux/audio"), audioBefore);
+    EXPECT_EQ(BytesOrMissing(out / "Linux/audio"), audioBefore);
 
     // A repack from nothing gives the very same bytes: kept archives are no shortcut.
     const fs::path fresh = src.parent_path() / "fresh";
     EXPECT_EQ(PackContent(src, fresh, TableRulesOnly()).ToText(), second.ToText());
     // An archive changed behind the tool's back is made again.
-    Put(out / "Linux/audio", "tampered");
+    test_support::PutFile(out / "Linux/audio", "tampered");
     PackContent(src, out, TableRulesOnly(), &packed);
     EXPECT_EQ(packed, 1);
-    EXPECT_EQ(Bytes(out / "Linux/audio"), audioBefore);
+    EXPECT_EQ(BytesOrMissing(out / "Linux/audio"), audioBefore);
 }
 
 TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
@@ -183,7 +186,7 @@ TEST(BundleTool, ReportsEveryProblemAndWritesNothing) {
          "no table is called UnknownDataContainer"},
     };
     for (const auto& br : breaks)
-        Put(br.file, br.text);
+        test_support::PutFile(br.file, br.text);
     fs::remove(fs::path(b) / "character/CharacterDataContainer.json");
 
     const fs::path out = src.parent_path() / "out";
@@ -207,10 +210,12 @@ TEST(BundleTool, GameRulesAskForEveryKeyTheCodeUses) {
     const fs::path src = SmallContent("rules");
     // A Korean particle the game cannot pick, and missions that the stage (one knife, no
     // balloons) and a new player cannot meet.
-    Put(src / "builtin/Container/LocaleDataContainer.json",
+    test_support::PutFile(
+        src / "builtin/Container/LocaleDataContainer.json",
         R"json({"ListItem":[{"LocaleKey":"language","Korean":"한국어"},{"LocaleKey":"languageCode"},
             {"LocaleKey":"language"},{"LocaleKey":"mission.character","Korean":"{0}(으)로 {0}(를)"}]})json");
-    Put(src / "bundles/stage/MissionDataContainer.json",
+    test_support::PutFile(
+        src / "bundles/stage/MissionDataContainer.json",
         R"({"ListItem":[{"StageID":0,"MissionType_0":"BallonUsed","MssionValue_0":0,
             "MissionType_1":"Character","MssionValue_1":3}]})");
     try {
@@ -254,7 +259,7 @@ TEST(SoundRecipe, SynthesisIsRepeatableAndRefusesBadRecipes) {
 }
 
 TEST(BundleTool, TheGamesOwnContentPacks) {
-    const fs::path out = Fresh("real");
+    const fs::path out = ToolScratch("real");
     const auto manifest = PackContent(fs::path(GRAVEWICK_SOURCE_DIR) / "assets", out);
     ASSERT_EQ(manifest.bundles.size(), 8u);
     auto costumes = engine::ZipBundleSource::Open(out / "Linux/costuome", "costuome");

@@ -16,7 +16,8 @@ using uitest::UiTest;
 
 namespace {
 
-constexpr const char* kScreen = R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+constexpr const char* kLayoutScreen =
+    R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
   {"name":"KnifeButton","rect":{"anchor":[1,0],"pos":[-160,120],"size":[140,140]},
    "components":[{"type":"Image"}]},
   {"name":"Frame","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"offsetMin":[10,20],"offsetMax":[-30,-40]},
@@ -36,7 +37,7 @@ class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenCas
 TEST_P(LayoutTest, AnchorsAndReferenceScalingPlaceWidgets) {
     const ScreenCase sc = GetParam();
     rt.SetScreenSize(sc.width, sc.height);
-    GameObject& root = Build(kScreen);
+    GameObject& root = Build(kLayoutScreen);
     const float W = static_cast<float>(sc.width), H = static_cast<float>(sc.height);
     // Width and height ratios blended half and half (geometric mean).
     const float s = std::sqrt(W / 1920.f * H / 1080.f);
@@ -70,7 +71,7 @@ TEST(CanvasScale, MatchFollowsWidthOrHeight) {
 }
 
 TEST_F(UiTest, WritingTheTransformMovesTheAnchoredPositionAndBack) {
-    GameObject& root = Build(kScreen);
+    GameObject& root = Build(kLayoutScreen);
     GameObject& knife = *root.FindByPath("KnifeButton");
     auto* rect = knife.GetComponent<RectTransform>();
     ScreenRectOf(knife);  // lays out

@@ -14,7 +14,7 @@ constexpr auto EnumNames(Kind) {
     return std::to_array<engine::EnumName<Kind>>(
         {{Kind::Survivor, "Survivor"}, {Kind::Object, "Object"}, {Kind::Zombie, "Zombie"}});
 }
-enum class Plain : std::uint8_t { A = 0, B = 1 };
+enum class SmallEnum : std::uint8_t { A = 0, B = 1 };
 
 struct Item {
     int ID = 7;
@@ -38,7 +38,7 @@ struct Saved {
     std::optional<std::vector<Item>> Items;
     std::optional<std::vector<bool>> Bits;
     Kind Type = Kind::Object;
-    Plain Letter = Plain::B;
+    SmallEnum Letter = SmallEnum::B;
     Item Nested;
     bool operator==(const Saved&) const = default;
     static constexpr auto Fields() {
@@ -80,7 +80,7 @@ Saved Filled() {
         {1, engine::DateTime(2026, 2, 28, 23, 59, 59, engine::DateTimeKind::Local, 540)}, {2, {}}};
     s.Bits = std::vector<bool>{true, false, true};
     s.Type = Kind::Zombie;
-    s.Letter = Plain::A;
+    s.Letter = SmallEnum::A;
     s.Nested = {3, engine::DateTime(2026, 1, 1, 0, 0, 0)};
     return s;
 }

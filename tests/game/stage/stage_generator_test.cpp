@@ -44,7 +44,7 @@ public:
     }
 };
 
-std::string Map(const std::string& entities, const std::string& effectors = "") {
+std::string GeneratorMap(const std::string& entities, const std::string& effectors = "") {
     return R"({"Version":"1.0.0","ID":4,"MainStage":2,"SubStage":3,"GameTime":60,"CameraSize":6,)"
            R"("CharacterPosition":{"x":-4.004,"y":1.006},"Projectile":{"Knife":3,"Balloon":1},)"
            R"("Entities":[)" +
@@ -75,7 +75,7 @@ TEST_F(StageGeneratorTest, EntitiesStandInMapOrderWithTheirPoseAndDrawingOrder) 
     auto& thrower = rt.scenes().activeScene().CreateObject("Character");
     generator.character = engine::MakeRef(&thrower);
 
-    Build(Map(
+    Build(GeneratorMap(
         R"({"ID":1,"Name":"Crate","Position":{"x":1.005,"y":-2.125},"Rotate":90,"Scale":{"x":2,"y":0.5},"SortLayer":"Object","SortOrder":7},)"
         R"({"ID":2,"Name":"Crate","Position":{"x":3,"y":0}},)"
         R"({"ID":3,"Name":"Bush"},{"ID":4,"Name":"Zombie_A"})"));
@@ -107,9 +107,10 @@ TEST_F(StageGeneratorTest, EntitiesStandInMapOrderWithTheirPoseAndDrawingOrder) 
 }
 
 TEST_F(StageGeneratorTest, KindPassesHandTheFirstEntryWithTheIdToEveryEntityOfIt) {
-    Build(Map(R"({"ID":5,"Name":"Crate","Colour":"red"},{"ID":5,"Name":"Bush","Colour":"blue"},)"
-              R"({"ID":6,"Name":"Zombie_A","Mood":1})",
-              R"({"ID":5,"Name":"Rotation","Speed":30})"));
+    Build(GeneratorMap(
+        R"({"ID":5,"Name":"Crate","Colour":"red"},{"ID":5,"Name":"Bush","Colour":"blue"},)"
+        R"({"ID":6,"Name":"Zombie_A","Mood":1})",
+        R"({"ID":5,"Name":"Rotation","Speed":30})"));
     EXPECT_EQ(At(0).GetValues().at("Colour"), "red");
     EXPECT_EQ(At(1).GetValues().at("Colour"), "red");  // a decoration is handled as an object
     EXPECT_EQ(At(2).GetValues().at("Mood"), 1);
@@ -123,9 +124,10 @@ TEST_F(StageGeneratorTest, KindPassesHandTheFirstEntryWithTheIdToEveryEntityOfIt
 }
 
 TEST_F(StageGeneratorTest, EffectorsAttachToDecorationsAndUnknownKindsAreSkipped) {
-    Build(Map(R"({"ID":1,"Name":"Bush"},{"ID":2,"Name":"Crate"})",
-              R"({"ID":1,"Name":"Rotation","Speed":-45},{"ID":99,"Name":"Wobble"},)"
-              R"({"ID":2,"Name":"Rotation","Speed":10},{"ID":2,"Name":"Rotation","Speed":20})"));
+    Build(GeneratorMap(
+        R"({"ID":1,"Name":"Bush"},{"ID":2,"Name":"Crate"})",
+        R"({"ID":1,"Name":"Rotation","Speed":-45},{"ID":99,"Name":"Wobble"},)"
+        R"({"ID":2,"Name":"Rotation","Speed":10},{"ID":2,"Name":"Rotation","Speed":20})"));
     auto* onBush = At(0).gameObject().GetComponent<RecordingEffector>();
     ASSERT_NE(onBush, nullptr);
     EXPECT_EQ(onBush->received.at("Speed"), -45);
@@ -140,9 +142,11 @@ TEST_F(StageGeneratorTest, ARefusedMapBuildsNothing) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {Map(good + R"(,{"ID":3,"Name":"Catapult"})"), "no entity template is named \"Catapult\""},
-        {Map(good + R"(,{"ID":3,"Name":"Ground_A","Open":true})"), "\"Points\" is missing"},
-        {Map(good, R"({"ID":8,"Name":"Rotation","Speed":1})"), "\"ID\" 8 names no entity"},
+        {GeneratorMap(good + R"(,{"ID":3,"Name":"Catapult"})"),
+         "no entity template is named \"Catapult\""},
+        {GeneratorMap(good + R"(,{"ID":3,"Name":"Ground_A","Open":true})"),
+         "\"Points\" is missing"},
+        {GeneratorMap(good, R"({"ID":8,"Name":"Rotation","Speed":1})"), "\"ID\" 8 names no entity"},
         {R"({"CameraSize":5,"Entities":[],"PhysicsEffectors":[]})", "\"Projectile\" is missing"},
         {R"({"Projectile":{},"Entities":[],"PhysicsEffectors":[]})",
          "\"CameraSize\" must be above 0"},
@@ -166,8 +170,9 @@ TEST_F(StageGeneratorTest, AnEntityThatFailsItsSettingsTakesTheWholeStageDown) {
     const std::string point =
         R"({"Position":{"x":1,"y":1},"Left":{"x":0,"y":0},"Right":{"x":0,"y":0},"Height":1,"Type":0})";
     try {
-        Build(Map(R"({"ID":1,"Name":"Crate"},{"ID":2,"Name":"Ground_A","Open":true,"Points":[)" +
-                  point + "," + point + "]}"));
+        Build(GeneratorMap(
+            R"({"ID":1,"Name":"Crate"},{"ID":2,"Name":"Ground_A","Open":true,"Points":[)" + point +
+            "," + point + "]}"));
         ADD_FAILURE() << "the map was built";
     } catch (const MapError& e) {
         EXPECT_NE(std::string(e.what()).find("ground \"Ground_A\" (ID 2)"), std::string::npos)
@@ -183,7 +188,7 @@ TEST_F(StageGeneratorTest, APartThatRefusesWhileBuildingIsAMapErrorNamingTheEntr
     generator.SetEffectorRegistry(&refusing);
     try {
         generator.BuildMapText(
-            Map(R"({"ID":1,"Name":"Crate"})", R"({"ID":1,"Name":"Rotation","Speed":1})"),
+            GeneratorMap(R"({"ID":1,"Name":"Crate"})", R"({"ID":1,"Name":"Rotation","Speed":1})"),
             "test map");
         ADD_FAILURE() << "the map was built";
     } catch (const MapError& e) {
@@ -200,7 +205,7 @@ TEST_F(StageGeneratorTest, TheCurrentStageComesFromThePlayerManagerFreshOnEveryR
     Gravewick::Save::ConfigureSaves(rt, save_test::kKey, saves.path());
     ::StageData chosen;
     chosen.ID = 3;
-    chosen.Map = Map(R"({"ID":1,"Name":"Zombie_A"})");
+    chosen.Map = GeneratorMap(R"({"ID":1,"Name":"Zombie_A"})");
     PlayerManager::Instance().SetStageData(&chosen);
 
     ::MapData first = PlayerManager::Instance().MapData();
