@@ -123,6 +123,8 @@ private:
 
     void RunStarts();
     void RunFixedSteps();
+    /// Calls `hook` on the first `count` components of hooked_[list] that run now.
+    void CallHook(int list, size_t count, void (Component::*hook)());
     void StepRoutines();
     bool StepRoutine(Routine::Handle h);
     bool WaitSatisfied(const RoutineWait& w) const;
@@ -146,6 +148,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
 
     std::vector<Component*> components_;  ///< awoken, in awake order; null once destroyed
+    /// The awoken components that override FixedUpdate, Update and LateUpdate (by bit of
+    /// UpdateHook), each in awake order and null once destroyed, like components_.
+    std::vector<Component*> hooked_[3];
     std::vector<Component*> pendingStart_;
     bool componentsHaveHoles_ = false;
     std::vector<GameObject*> destroyQueue_;
