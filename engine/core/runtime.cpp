@@ -77,6 +77,7 @@ void Runtime::ComponentAwoken(Component& c) {
         }
     }
     pendingStart_.push_back(&c);
+    startsDue_ = true;
 }
 
 void Runtime::CallHook(int list, size_t count, void (Component::*hook)()) {
@@ -89,8 +90,11 @@ void Runtime::CallHook(int list, size_t count, void (Component::*hook)()) {
 }
 
 void Runtime::RunStarts() {
-    if (pendingStart_.empty())
+    // Disabled and inactive components wait in the list; they are looked at again only once
+    // something was awoken, enabled or switched on.
+    if (pendingStart_.empty() || !startsDue_)
         return;
+    startsDue_ = false;
     // Start may add components (and so more pending starts): work on a snapshot.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);

@@ -85,6 +85,8 @@ public:
     void QueueDestroy(GameObject& object, double delaySeconds = 0);
     void QueueDestroy(Component& component);
     void ComponentAwoken(Component& c);
+    /// Something was enabled or switched on: components waiting for their Start may start.
+    void NoteActivation() { startsDue_ = true; }
     RoutineId StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component& owner);
@@ -152,6 +154,9 @@ private:
     /// UpdateHook), each in awake order and null once destroyed, like components_.
     std::vector<Component*> hooked_[3];
     std::vector<Component*> pendingStart_;
+    /// False while every component in pendingStart_ was found unable to start and nothing
+    /// was enabled or switched on since: the next RunStarts has nothing to do.
+    bool startsDue_ = false;
     bool componentsHaveHoles_ = false;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,24 @@ TEST_F(LifecycleTest, FrameHooksRunInAwakeOrderForWhoeverOverridesThem) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"E.Awake", "E.OnEnable", "E.Start", "E.FixedUpdate",
                                               "A.Tick", "B.Tick", "D.Tick", "E.Update", "B.Late",
                                               "E.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentsWaitingDisabledStartInAwakeOrderOnceEnabled) {
+    Scene& scene = rt.scenes().activeScene();
+    Probe& first = scene.CreateObject("O").AddComponent<Probe>();
+    Probe& second = scene.CreateObject("P").AddComponent<Probe>();
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "O.Start"), 0);
+    gLog.clear();
+    second.SetEnabled(true);
+    first.SetEnabled(true);
+    rt.Frame(0.02);  // one fixed step
+    EXPECT_EQ(gLog, (std::vector<std::string>{"P.OnEnable", "O.OnEnable", "O.Start", "P.Start",
+                                              "O.FixedUpdate", "P.FixedUpdate", "O.Update",
+                                              "P.Update", "O.LateUpdate", "P.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadAwakensEveryObjectAndSingleLoadUnloadsTheOldScene) {
