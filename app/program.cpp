@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "app/command_line.h"
 #include "app/install_layout.h"
 #include "app/runtime_setup.h"
@@ -27,6 +25,8 @@
 #include "game/content/bundle_manager.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_storage.h"
+
+using namespace Gravewick;
 
 namespace Gravewick {
 

@@ -10,6 +10,8 @@
 #include "game/play/register_game_components.h"
 #include "game/save/save_storage.h"
 
+using namespace Gravewick;
+
 namespace Gravewick {
 
 namespace {

@@ -10,6 +10,8 @@
 #include "engine/core/asset_source.h"
 #include "game/content/language_code.h"
 
+using namespace Gravewick;
+
 #ifndef GRAVEWICK_ASSETS_DIR
 #define GRAVEWICK_ASSETS_DIR "assets"
 #endif

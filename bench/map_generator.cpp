@@ -20,6 +20,8 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick;
+
 namespace {
 
 constexpr int kEntries = 60;

@@ -19,6 +19,8 @@
 #include "game/save/save_file.h"
 #include "game/save/save_storage.h"
 
+using namespace Gravewick::Save;
+
 namespace {
 
 constexpr const char* kKey = "Bnch!k3y";

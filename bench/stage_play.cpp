@@ -31,6 +31,9 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_storage.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 30;

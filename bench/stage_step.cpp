@@ -22,6 +22,8 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick;
+
 namespace {
 
 void BM_BusiestStageFixedStep(benchmark::State& state) {

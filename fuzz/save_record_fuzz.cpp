@@ -17,7 +17,7 @@
 #include "game/save/attendance_save_data.h"
 #include "game/save/character_save_data.h"
 #include "game/save/crypto.h"
-#include "game/save/json_file_stream.h"
+#include "game/save/json_file_stream_io.h"
 #include "game/save/mail_save_data.h"
 #include "game/save/new_player.h"
 #include "game/save/option_save_data.h"

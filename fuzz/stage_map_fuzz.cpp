@@ -18,6 +18,8 @@
 #include "game/stage/map_reader.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick;
+
 namespace {
 
 // The light runtime a stage needs: components, the content folder, silence, one scene.

@@ -1,7 +1,5 @@
 #include "engine/audio/audio_server.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/asset_source.h"

@@ -11,8 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 namespace {

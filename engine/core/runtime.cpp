@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/asset_source.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"

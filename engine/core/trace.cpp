@@ -1,6 +1,7 @@
 #include "engine/core/trace.h"
 
 #include <stdexcept>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,15 @@ void Trace::Close() {
     file_ = nullptr;
 }
 
-void Trace::Write(std::string_view event, const nlohmann::json& fields) {
+namespace {
+
+nlohmann::json ToJson(const TraceValue& value) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, value.value());
+}
+
+}  // namespace
+
+void Trace::Write(std::string_view event, const TraceFields& fields) {
     if (!file_)
         return;
     nlohmann::json line = nlohmann::json::object();
@@ -42,9 +51,8 @@ void Trace::Write(std::string_view event, const nlohmann::json& fields) {
         line["time"] = TimeTicksToSeconds(t.timeTicks - originTicks_);
     }
     line["event"] = event;
-    if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            line[it.key()] = it.value();
+    for (const TraceField& field : fields.fields())
+        line[field.key] = ToJson(field.value);
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);
@@ -52,10 +60,10 @@ void Trace::Write(std::string_view event, const nlohmann::json& fields) {
 }
 
 void Trace::Write(std::string_view event) {
-    Write(event, nlohmann::json::object());
+    Write(event, TraceFields{});
 }
 
-void TraceEvent(std::string_view event, const nlohmann::json& fields) {
+void TraceEvent(std::string_view event, const TraceFields& fields) {
     if (Runtime::HasCurrent())
         Runtime::Current().trace().Write(event, fields);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/trace_fields.h"
 
 namespace engine {
 
@@ -26,8 +26,8 @@ public:
     void Close();
     bool enabled() const { return file_ != nullptr; }
 
-    /// Writes {"frame":…, "time":…, "event": event, …fields}; `fields` must be an object.
-    void Write(std::string_view event, const nlohmann::json& fields);
+    /// Writes {"event": event, "frame":…, "time":…, …fields}, keys in sorted order.
+    void Write(std::string_view event, const TraceFields& fields);
     void Write(std::string_view event);
 
 private:
@@ -37,7 +37,7 @@ private:
 };
 
 /// Writes to the current Runtime's trace (does nothing without a Runtime or a trace file).
-void TraceEvent(std::string_view event, const nlohmann::json& fields);
+void TraceEvent(std::string_view event, const TraceFields& fields);
 void TraceEvent(std::string_view event);
 
 }  // namespace engine

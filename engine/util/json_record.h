@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading and writing typed records as JSON, on nlohmann::json. Records declare their keys
-// with Fields() (json_fields.h). Supported member types: bool, integers up to 64 bits,
+// with Fields() (json_fields.h), which is all a header declaring a record needs: this one is
+// for the files that parse or write. Supported member types: bool, integers up to 64 bits,
 // float, double, std::string, nlohmann::json, enumerations (named ones read by number or
 // name), DateTime, Version, nested records, std::optional<T> (null = absent), std::vector<T>
 // and std::map<std::string, T>.
@@ -31,13 +32,10 @@
 #include "engine/util/enum_names.h"
 #include "engine/util/json_error.h"
 #include "engine/util/json_fields.h"
+#include "engine/util/json_values.h"
 #include "engine/util/version.h"
 
 namespace engine {
-
-// Undeclared keys of a record with their values, by exact key. Sorted by key, so writing is
-// deterministic whatever order the text had (JSON gives object key order no meaning).
-using JsonValues = std::map<std::string, nlohmann::json, std::less<>>;
 
 struct JsonWriteOptions {
     // Enumerations with declared names are written as their names instead of numbers.
@@ -224,7 +222,7 @@ void ReadRecord(const nlohmann::json& json, T& out, const JsonPath& path) {
         const int match = MatchKey(Shape::keys, key);
         if (match < 0) {
             if (extra != nullptr) {
-                extra->emplace(key, it.value());
+                extra->map().emplace(key, it.value());
             }
             continue;
         }
@@ -324,7 +322,7 @@ Json WriteRecord(const T& record, const JsonWriteOptions& options, const JsonPat
             object[std::string(entry.key)] =
                 WriteValue<Json>(record.*(entry.member), options, JsonPath(path, entry.key));
         } else {
-            for (const auto& [key, extra] : record.*(entry.member)) {
+            for (const auto& [key, extra] : (record.*(entry.member)).map()) {
                 const int match = MatchKey(Shape::keys, key);
                 if (match >= 0) {
                     ThrowAt(JsonPath(path, key),

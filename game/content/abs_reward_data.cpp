@@ -4,6 +4,8 @@
 
 #include "game/content/random_source.h"
 
+namespace Gravewick {
+
 const AbsRewardData& AbsRewardDataContainer::Reward() const {
     return Reward(GameRandom());
 }
@@ -28,3 +30,5 @@ const AbsRewardData& AbsRewardDataContainer::Reward(RandomSource& random) const 
                            std::to_string(r) + ", beyond the total weight " +
                            std::to_string(total));
 }
+
+}  // namespace Gravewick

@@ -6,13 +6,16 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 class RandomSource;
 
 /// One possible prize of a watched advertisement.
 struct AbsRewardData : BaseData {
-    ::AbsRewardType AbsRewardType = ::AbsRewardType::Fish;  ///< currency of the prize
-    int Count = 0;                                          ///< amount
-    float Percentage = 0;  ///< relative weight; only the ratios between rows matter
+    Gravewick::AbsRewardType AbsRewardType =
+        Gravewick::AbsRewardType::Fish;  ///< currency of the prize
+    int Count = 0;                       ///< amount
+    float Percentage = 0;                ///< relative weight; only the ratios between rows matter
 
     static constexpr auto Fields() {
         using R = AbsRewardData;
@@ -32,3 +35,5 @@ public:
     const AbsRewardData& Reward() const;
     const AbsRewardData& Reward(RandomSource& random) const;
 };
+
+}  // namespace Gravewick

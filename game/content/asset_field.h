@@ -9,6 +9,8 @@
 
 #include "engine/core/asset_ref.h"
 
+namespace Gravewick {
+
 /// Declares a row field that refers to another asset (a picture, a sound clip, an object
 /// template or a text document). Rows list these in a static AssetFields(), apart from the
 /// plain fields of Fields(), because a reference is resolved against the table that holds it:
@@ -47,3 +49,5 @@ struct TableReadOptions {
     std::function<void(const engine::AssetRef&, const std::string& where, AssetUse use)>
         onReference;
 };
+
+}  // namespace Gravewick

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Gravewick {
+
 std::vector<std::string> AttendanceDataContainer::Groups() const {
     std::vector<std::string> groups;
     for (const AttendanceData& a : ListItem)
@@ -37,3 +39,5 @@ void AttendanceDataContainer::Validate(const TableOrigin& origin) const {
         }
     }
 }
+
+}  // namespace Gravewick

@@ -11,12 +11,14 @@
 #include "game/content/content_error.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 /// One reward day of an attendance calendar; the rows of one Group form a calendar.
 struct AttendanceData : BaseData {
     int ID = 0;         ///< carried, not read by the game
     std::string Group;  ///< calendar name
     std::string Icon;   ///< mail icon name given to a mailed reward
-    ::RewardType RewardType = ::RewardType::None;
+    Gravewick::RewardType RewardType = Gravewick::RewardType::None;
     int RewardValue = 0;         ///< amount or identifier
     int Order = 0;               ///< day within the calendar, from 0
     bool IsFixedDate = false;    ///< carried, not read by the game
@@ -49,3 +51,5 @@ public:
     /// Refuses a calendar whose Order values do not run 0, 1, 2, … without gaps.
     void Validate(const TableOrigin& origin) const;
 };
+
+}  // namespace Gravewick

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace Gravewick {
+
 /// Base of every table row: a stored content record with named fields and no behaviour.
 struct BaseData {};
 
@@ -42,3 +44,5 @@ public:
         return out;
     }
 };
+
+}  // namespace Gravewick

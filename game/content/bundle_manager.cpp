@@ -8,6 +8,8 @@
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
 
+namespace Gravewick {
+
 namespace {
 
 // Hands out the runtime's own asset source for every bundle (unpacked folders while
@@ -138,3 +140,5 @@ engine::Routine BundleManager::LoadSceneRoutine(std::string bundleName, std::str
     result->scene = load->scene;
     result->isDone = true;
 }
+
+}  // namespace Gravewick

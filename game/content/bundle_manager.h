@@ -14,12 +14,14 @@
 #include "engine/core/scene_manager.h"
 #include "game/content/singleton_manager.h"
 
+namespace Gravewick {
+
 /// Connects the game to its content bundles: the download facility against the bundle server
 /// (manifest, cache check, download size, the download run), and opening bundles for the
 /// tables and scene changes. Until the manifest has been fetched (development starts that skip
 /// the loading screen), bundles come from the runtime's own asset source; a test may set its
 /// own library instead.
-class BundleManager : public Gravewick::SingletonManager<BundleManager> {
+class BundleManager : public SingletonManager<BundleManager> {
 public:
     static constexpr const char* kServiceName = "BundleManager";
     ENGINE_COMPONENT(BundleManager)
@@ -79,3 +81,5 @@ private:
     std::shared_ptr<engine::BundleLibrary> library_;
     std::set<const engine::AssetSource*> mounted_;
 };
+
+}  // namespace Gravewick

@@ -1,6 +1,8 @@
 #include "game/content/character_data.h"
 
-const CharacterData* CharacterDataContainer::FindByType(::CharacterType type) const {
+namespace Gravewick {
+
+const CharacterData* CharacterDataContainer::FindByType(Gravewick::CharacterType type) const {
     return FindFirst([type](const CharacterData& c) { return c.CharacterType == type; });
 }
 
@@ -23,3 +25,5 @@ void CharacterDataContainer::Validate(const TableOrigin& origin) const {
         throw origin.Error("needs one row for each of the " + std::to_string(kCharacterCount) +
                            " characters, has " + std::to_string(ListItem.size()));
 }
+
+}  // namespace Gravewick

@@ -11,6 +11,8 @@
 #include "game/content/content_error.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 /// One playable character.
 struct CharacterData : BaseData {
     int ID = 0;                   ///< equals its CharacterType value and its position
@@ -18,7 +20,7 @@ struct CharacterData : BaseData {
     std::string EnterSound;       ///< sound key played when a stage is entered
     std::string WinSound;         ///< sound key played when a stage is cleared
     std::string BalloonPopSound;  ///< sound key; carried, not read by the game
-    ::CharacterType CharacterType = ::CharacterType::Angler;
+    Gravewick::CharacterType CharacterType = Gravewick::CharacterType::Angler;
     std::vector<engine::AssetRef> Portraits;  ///< frames of the lobby profile animation
 
     static constexpr auto Fields() {
@@ -42,13 +44,15 @@ public:
     static constexpr const char* kTableName = "CharacterDataContainer";
 
     /// The row at the position of `type`.
-    const CharacterData* AtPosition(::CharacterType type) const {
+    const CharacterData* AtPosition(Gravewick::CharacterType type) const {
         return At(static_cast<int>(type));
     }
     /// The first row whose CharacterType is `type`.
-    const CharacterData* FindByType(::CharacterType type) const;
+    const CharacterData* FindByType(Gravewick::CharacterType type) const;
     /// The first row whose ID is `id`.
     const CharacterData* FindById(int id) const;
 
     void Validate(const TableOrigin& origin) const;
 };
+
+}  // namespace Gravewick

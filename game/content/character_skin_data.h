@@ -11,13 +11,15 @@
 #include "game/content/content_error.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 /// One costume of one character, with every picture the thrower, its projectiles and the
 /// collection screens show in it.
 struct CharacterSkinData : BaseData {
     int ID = 0;  ///< costume number from 0; also the row's position
-    ::CharacterType CharacterType = ::CharacterType::Angler;  ///< owner character
-    std::string SkinName;                                     ///< carried, not read by the game
-    int Price = 0;                                            ///< in jewels
+    Gravewick::CharacterType CharacterType = Gravewick::CharacterType::Angler;  ///< owner character
+    std::string SkinName;                    ///< carried, not read by the game
+    int Price = 0;                           ///< in jewels
     std::vector<engine::AssetRef> Profiles;  ///< element 0: the character card picture
     engine::AssetRef Profile;                ///< costume list picture
     engine::AssetRef KnifeIcon;
@@ -73,9 +75,11 @@ public:
     /// The first row whose ID is `id`.
     const CharacterSkinData* FindById(int id) const;
     /// The costumes of one character, in list order.
-    std::vector<const CharacterSkinData*> OfCharacter(::CharacterType type) const;
+    std::vector<const CharacterSkinData*> OfCharacter(Gravewick::CharacterType type) const;
     /// The costume with the lowest ID among `type`'s, or null when it has none.
-    const CharacterSkinData* DefaultOf(::CharacterType type) const;
+    const CharacterSkinData* DefaultOf(Gravewick::CharacterType type) const;
 
     void Validate(const TableOrigin& origin) const;
 };
+
+}  // namespace Gravewick

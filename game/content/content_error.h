@@ -6,6 +6,8 @@
 
 #include "engine/core/asset_ref.h"
 
+namespace Gravewick {
+
 /// Content that breaks the game's rules: a malformed table, a row that breaks an invariant, a
 /// reference to an asset that does not exist. The message names the table, the row and what
 /// is wrong.
@@ -27,3 +29,5 @@ struct TableOrigin {
         return ContentError(Describe() + " row " + std::to_string(row) + ": " + what);
     }
 };
+
+}  // namespace Gravewick

@@ -9,6 +9,8 @@
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
 
+namespace Gravewick {
+
 /// A visual effect by name.
 struct EffectData : BaseData {
     std::string EffectKey;
@@ -29,3 +31,5 @@ public:
     /// The first row whose EffectKey is `name`.
     const EffectData* FindByKey(std::string_view name) const;
 };
+
+}  // namespace Gravewick

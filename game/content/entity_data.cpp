@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace Gravewick {
+
 EntityComponentRef EntityComponentRef::FromTemplate(const engine::AssetRef& ref,
                                                     std::string_view text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -20,3 +22,5 @@ EntityComponentRef EntityComponentRef::FromTemplate(const engine::AssetRef& ref,
 const EntityData* EntityDataContainer::FindByEntityKey(std::string_view name) const {
     return FindFirst([name](const EntityData& e) { return e.entity.key == name; });
 }
+
+}  // namespace Gravewick

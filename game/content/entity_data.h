@@ -10,6 +10,8 @@
 #include "game/content/base_data.h"
 #include "game/stage/entity_type.h"
 
+namespace Gravewick {
+
 /// The entity component of an object template: the template a map entity is copied from and
 /// the `key` its root's entity component carries.
 struct EntityComponentRef {
@@ -23,16 +25,17 @@ struct EntityComponentRef {
 
 /// A stage entity template, held by the stage generator of the game scene.
 struct EntityData : BaseData {
-    int ID = 0;                                      ///< carried, not read by the game
-    std::string EntityKey;                           ///< carried, not read by the game
-    std::string Name;                                ///< carried, not read by the game
-    bool PhysicsSimulation = false;                  ///< carried, not read by the game
-    float Mass = 0;                                  ///< carried, not read by the game
-    float Friction = 0;                              ///< carried, not read by the game
-    float AngularDrag = 0;                           ///< carried, not read by the game
-    engine::AssetRef Entity;                         ///< carried, not read by the game
-    EntityComponentRef entity;                       ///< the template copied for a map entity
-    ::EntityType entityType = ::EntityType::Object;  ///< carried, not read by the game
+    int ID = 0;                      ///< carried, not read by the game
+    std::string EntityKey;           ///< carried, not read by the game
+    std::string Name;                ///< carried, not read by the game
+    bool PhysicsSimulation = false;  ///< carried, not read by the game
+    float Mass = 0;                  ///< carried, not read by the game
+    float Friction = 0;              ///< carried, not read by the game
+    float AngularDrag = 0;           ///< carried, not read by the game
+    engine::AssetRef Entity;         ///< carried, not read by the game
+    EntityComponentRef entity;       ///< the template copied for a map entity
+    Gravewick::EntityType entityType =
+        Gravewick::EntityType::Object;  ///< carried, not read by the game
 
     static constexpr auto Fields() {
         using R = EntityData;
@@ -58,3 +61,5 @@ public:
     /// The first row whose entity has the key `name` (a map entity's Name).
     const EntityData* FindByEntityKey(std::string_view name) const;
 };
+
+}  // namespace Gravewick

@@ -8,6 +8,8 @@
 // game/stage/entity_type.h). Their numbers are part of the content and
 // save formats; rows may write a value by number or by name.
 
+namespace Gravewick {
+
 enum class CharacterType { Angler = 0, BaseballBoy = 1, Nurse = 2, Idol = 3 };
 enum class RewardType { None = 0, Fish = 1, Jewel = 2, Character = 3, Costume = 4, Scenario = 5 };
 enum class EventReward { None = 0, Fish = 1, Jewel = 2, Character = 3, Costume = 4, Scenario = 5 };
@@ -82,3 +84,5 @@ constexpr auto EnumNames(MissionType) {
                                                {E::BallonUsed, "BallonUsed"},
                                                {E::KnifeUsed, "KnifeUsed"}});
 }
+
+}  // namespace Gravewick

@@ -6,6 +6,8 @@
 // The locale and sound keys that the game's code asks for by name. Content must provide
 // every one of them; the bundle tool checks that it does.
 
+namespace Gravewick {
+
 inline constexpr auto kCodeLocaleKeys = std::to_array<std::string_view>({
     "splash.click",
     "mission.character",
@@ -77,3 +79,5 @@ inline constexpr auto kCodeSoundKeys = std::to_array<std::string_view>({
 /// Effect names the game shows by name.
 inline constexpr auto kCodeEffectKeys =
     std::to_array<std::string_view>({"LPG_Explosion", "Balloon_Explosion"});
+
+}  // namespace Gravewick

@@ -1,5 +1,7 @@
 #include "game/content/locale_data.h"
 
+namespace Gravewick {
+
 const std::string* LocaleData::TextFor(std::string_view code) const {
     if (code == "ko")
         return &Korean;
@@ -30,3 +32,5 @@ void LocaleDataContainer::Validate(const TableOrigin& origin) const {
             throw origin.Error(std::string("has no row \"") + required +
                                "\" (the language choice needs it)");
 }
+
+}  // namespace Gravewick

@@ -8,6 +8,8 @@
 #include "game/content/base_data.h"
 #include "game/content/content_error.h"
 
+namespace Gravewick {
+
 /// One text in every language of the game.
 struct LocaleData : BaseData {
     std::string LocaleKey;
@@ -47,3 +49,5 @@ public:
     /// Refuses a table without the rows "language" and "languageCode".
     void Validate(const TableOrigin& origin) const;
 };
+
+}  // namespace Gravewick

@@ -9,6 +9,8 @@
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
 
+namespace Gravewick {
+
 /// A mail icon by name.
 struct MailIconData : BaseData {
     int ID = 0;       ///< carried, not read by the game
@@ -31,3 +33,5 @@ public:
     /// The first row whose Key is `icon`.
     const MailIconData* FindByKey(std::string_view icon) const;
 };
+
+}  // namespace Gravewick

@@ -4,6 +4,8 @@
 #include "game/content/locale_data.h"
 #include "game/content/locale_format.h"
 
+namespace Gravewick {
+
 std::string MissionData::MissionText(MissionType missionType, int value,
                                      const LocaleDataContainer& locale,
                                      const CharacterDataContainer* characters,
@@ -14,16 +16,16 @@ std::string MissionData::MissionText(MissionType missionType, int value,
             const CharacterData* who =
                 characters ? characters->FindByType(static_cast<CharacterType>(value)) : nullptr;
             const std::string name = who ? text(who->Name) : std::string();
-            return Gravewick::FormatLocaleText(text("mission.character"), name);
+            return FormatLocaleText(text("mission.character"), name);
         }
         case MissionType::TimeAttack:
-            return Gravewick::FormatLocaleText(text("mission.timeAttack"), value);
+            return FormatLocaleText(text("mission.timeAttack"), value);
         case MissionType::GameClear:
-            return Gravewick::ChooseParticles(text("mission.gameClear"));
+            return ChooseParticles(text("mission.gameClear"));
         case MissionType::BallonUsed:
-            return Gravewick::FormatLocaleText(text("mission.ballonUsed"), value);
+            return FormatLocaleText(text("mission.ballonUsed"), value);
         case MissionType::KnifeUsed:
-            return Gravewick::FormatLocaleText(text("mission.knifeUsed"), value);
+            return FormatLocaleText(text("mission.knifeUsed"), value);
     }
     return {};
 }
@@ -31,3 +33,5 @@ std::string MissionData::MissionText(MissionType missionType, int value,
 const MissionData* MissionDataContainer::FindByStage(int stage) const {
     return FindFirst([stage](const MissionData& m) { return m.StageID == stage; });
 }
+
+}  // namespace Gravewick

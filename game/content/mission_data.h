@@ -8,6 +8,8 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 class LocaleDataContainer;
 class CharacterDataContainer;
 
@@ -53,3 +55,5 @@ public:
     /// The first row whose StageID is `stage`.
     const MissionData* FindByStage(int stage) const;
 };
+
+}  // namespace Gravewick

@@ -3,6 +3,8 @@
 #include "game/content/mission_data.h"
 #include "game/content/model_manager.h"
 
+namespace Gravewick {
+
 std::string MissionData::GetMission(int i) const {
     switch (i) {
         case 0:
@@ -21,5 +23,7 @@ std::string MissionData::GetMissionText(MissionType missionType, int value) {
     if (!model.LocaleDataContainer())
         return {};
     return MissionText(missionType, value, *model.LocaleDataContainer(),
-                       model.CharacterDataContainer().get(), Gravewick::CurrentLanguageCode());
+                       model.CharacterDataContainer().get(), CurrentLanguageCode());
 }
+
+}  // namespace Gravewick

@@ -6,6 +6,8 @@
 #include "game/content/locale_lookup.h"
 #include "game/content/table_reader.h"
 
+namespace Gravewick {
+
 namespace {
 
 // The built-in resource path of a table ("Container/LocaleDataContainer") or its asset name
@@ -42,17 +44,17 @@ engine::AssetSource& ModelManager::BuiltinSource() {
 }
 
 engine::Routine ModelManager::Load(std::function<void()> action) {
-#define GRAVEWICK_LOAD(Table, source, bundle, name)                                  \
-    if (!LoadInto<::Table>(                                                          \
-            source, TableRef(bundle, name),                                          \
-            [this](std::shared_ptr<const ::Table> t) { Set##Table(std::move(t)); })) \
+#define GRAVEWICK_LOAD(Table, source, bundle, name)                                           \
+    if (!LoadInto<Gravewick::Table>(                                                          \
+            source, TableRef(bundle, name),                                                   \
+            [this](std::shared_ptr<const Gravewick::Table> t) { Set##Table(std::move(t)); })) \
         co_return;
 
     engine::AssetSource& builtin = BuiltinSource();
     GRAVEWICK_LOAD(AttendanceDataContainer, builtin, "builtin", "Container/AttendanceDataContainer")
     GRAVEWICK_LOAD(AbsRewardDataContainer, builtin, "builtin", "Container/AbsRewardDataContainer")
     GRAVEWICK_LOAD(LocaleDataContainer, builtin, "builtin", "Container/LocaleDataContainer")
-    Gravewick::InstallLocaleLookup();
+    InstallLocaleLookup();
     GRAVEWICK_LOAD(EffectDataContainer, builtin, "builtin", "Container/EffectDataContainer")
     GRAVEWICK_LOAD(MailIconDataContainer, builtin, "builtin", "Container/MailIconDataContainer")
 
@@ -115,3 +117,5 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
 void ModelManager::LoadAll(std::function<void()> action) {
     StartRoutine(Load(std::move(action)));
 }
+
+}  // namespace Gravewick

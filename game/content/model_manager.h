@@ -24,19 +24,21 @@
 #include "game/content/sound_data.h"
 #include "game/content/stage_data.h"
 
-// Declares the property `Name` of type `std::shared_ptr<const ::Name>` with its setter; empty
+// Declares the property `Name` of type `std::shared_ptr<const Name>` with its setter; empty
 // until the load step that fills it has run.
-#define GRAVEWICK_TABLE_PROPERTY(Name)                    \
-public:                                                   \
-    const std::shared_ptr<const ::Name>& Name() const {   \
-        return Name##_;                                   \
-    }                                                     \
-    void Set##Name(std::shared_ptr<const ::Name> table) { \
-        Name##_ = std::move(table);                       \
-    }                                                     \
-                                                          \
-private:                                                  \
-    std::shared_ptr<const ::Name> Name##_;
+#define GRAVEWICK_TABLE_PROPERTY(Name)                             \
+public:                                                            \
+    const std::shared_ptr<const Gravewick::Name>& Name() const {   \
+        return Name##_;                                            \
+    }                                                              \
+    void Set##Name(std::shared_ptr<const Gravewick::Name> table) { \
+        Name##_ = std::move(table);                                \
+    }                                                              \
+                                                                   \
+private:                                                           \
+    std::shared_ptr<const Gravewick::Name> Name##_;
+
+namespace Gravewick {
 
 /// Loads the thirteen shared game tables once per run and hands them to every other part.
 /// The built-in tables come from the application's own resources ("builtin:Container/…"),
@@ -86,3 +88,5 @@ private:
 };
 
 #undef GRAVEWICK_TABLE_PROPERTY
+
+}  // namespace Gravewick

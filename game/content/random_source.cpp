@@ -5,6 +5,8 @@
 
 #include "engine/core/runtime.h"
 
+namespace Gravewick {
+
 float SeededRandom::Range(float min, float max) {
     // A 32-bit draw over its whole range, both ends included.
     const double unit = static_cast<double>(engine_()) / static_cast<double>(std::mt19937::max());
@@ -31,3 +33,5 @@ RandomSource& GameRandom() {
     static RunSource source;
     return source;
 }
+
+}  // namespace Gravewick

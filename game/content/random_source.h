@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+namespace Gravewick {
+
 /// Uniform random numbers for game rules; tests pass a seeded or scripted one.
 class RandomSource {
 public:
@@ -23,3 +25,5 @@ private:
 
 /// The game's shared source: the current Runtime's one generator, seeded per run (--seed).
 RandomSource& GameRandom();
+
+}  // namespace Gravewick

@@ -10,6 +10,8 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 /// One story scenario of the scenario list.
 struct ScenarioData : BaseData {
     int ID = 0;
@@ -17,8 +19,9 @@ struct ScenarioData : BaseData {
     engine::AssetRef Lock;    ///< list picture while not owned
     engine::AssetRef Unlock;  ///< list picture once owned
     int Price = 0;            ///< stars the player must have earned to open it
-    ::ScenarioType ScenarioType = ::ScenarioType::Character;
-    ::CharacterType CharacterType = ::CharacterType::Angler;  ///< whose story it is
+    Gravewick::ScenarioType ScenarioType = Gravewick::ScenarioType::Character;
+    Gravewick::CharacterType CharacterType =
+        Gravewick::CharacterType::Angler;  ///< whose story it is
 
     static constexpr auto Fields() {
         using R = ScenarioData;
@@ -38,7 +41,9 @@ public:
     static constexpr const char* kTableName = "ScenarioDataContainer";
 
     /// The character stories of `type` (ScenarioType Character), in list order.
-    std::vector<const ScenarioData*> CharacterStories(::CharacterType type) const;
+    std::vector<const ScenarioData*> CharacterStories(Gravewick::CharacterType type) const;
     /// The first row whose ID is `id`.
     const ScenarioData* FindById(int id) const;
 };
+
+}  // namespace Gravewick

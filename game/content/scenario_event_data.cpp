@@ -1,7 +1,9 @@
 #include "game/content/scenario_event_data.h"
 
+namespace Gravewick {
+
 std::map<int, std::vector<const ScenarioEventData*>> ScenarioEventDataContainer::GroupedByStage(
-    ::EventType type) const {
+    Gravewick::EventType type) const {
     std::map<int, std::vector<const ScenarioEventData*>> groups;
     for (const ScenarioEventData& e : ListItem)
         if (e.EventType == type)
@@ -9,9 +11,11 @@ std::map<int, std::vector<const ScenarioEventData*>> ScenarioEventDataContainer:
     return groups;
 }
 
-std::vector<const ScenarioEventData*> ScenarioEventDataContainer::EventsOf(::EventType type,
-                                                                           int stage) const {
+std::vector<const ScenarioEventData*> ScenarioEventDataContainer::EventsOf(
+    Gravewick::EventType type, int stage) const {
     return FindAll([type, stage](const ScenarioEventData& e) {
         return e.EventType == type && e.StageID == stage;
     });
 }
+
+}  // namespace Gravewick

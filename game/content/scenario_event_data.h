@@ -8,12 +8,14 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 /// A scenario shown, and a reward granted, when a stage is entered or cleared.
 struct ScenarioEventData : BaseData {
     int ScenarioID = 0;  ///< scenario to play
     int StageID = 0;     ///< stage whose event triggers it
-    ::EventType EventType = ::EventType::Enter;
-    ::EventReward EventReward = ::EventReward::None;
+    Gravewick::EventType EventType = Gravewick::EventType::Enter;
+    Gravewick::EventReward EventReward = Gravewick::EventReward::None;
     int Value = 0;             ///< amount or identifier of the grant
     bool DoubleCheck = false;  ///< carried, not read by the game
 
@@ -33,7 +35,10 @@ public:
     static constexpr const char* kTableName = "ScenarioEventDataContainer";
 
     /// The rows of `type`, grouped by StageID; each group in list order.
-    std::map<int, std::vector<const ScenarioEventData*>> GroupedByStage(::EventType type) const;
+    std::map<int, std::vector<const ScenarioEventData*>> GroupedByStage(
+        Gravewick::EventType type) const;
     /// The rows of `type` for `stage`, in list order (the group of that stage).
-    std::vector<const ScenarioEventData*> EventsOf(::EventType type, int stage) const;
+    std::vector<const ScenarioEventData*> EventsOf(Gravewick::EventType type, int stage) const;
 };
+
+}  // namespace Gravewick

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Gravewick {
+
 std::vector<const ScenarioTalkData*> ScenarioTalkDataContainer::LinesOf(int id) const {
     auto lines = FindAll([id](const ScenarioTalkData& t) { return t.ID == id; });
     std::stable_sort(
@@ -9,3 +11,5 @@ std::vector<const ScenarioTalkData*> ScenarioTalkDataContainer::LinesOf(int id) 
         [](const ScenarioTalkData* a, const ScenarioTalkData* b) { return a->Order < b->Order; });
     return lines;
 }
+
+}  // namespace Gravewick

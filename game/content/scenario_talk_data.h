@@ -9,6 +9,8 @@
 #include "game/content/asset_field.h"
 #include "game/content/base_data.h"
 
+namespace Gravewick {
+
 /// One dialogue line of a scenario.
 struct ScenarioTalkData : BaseData {
     int ID = 0;                   ///< scenario the line belongs to
@@ -47,3 +49,5 @@ public:
     /// The lines of scenario `id`, sorted by Order (lines of equal Order keep list order).
     std::vector<const ScenarioTalkData*> LinesOf(int id) const;
 };
+
+}  // namespace Gravewick

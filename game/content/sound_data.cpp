@@ -1,5 +1,7 @@
 #include "game/content/sound_data.h"
 
+namespace Gravewick {
+
 const SoundData* SoundDataContainer::FindByKey(std::string_view key) const {
     return FindFirst([key](const SoundData& s) { return s.SoundKey == key; });
 }
@@ -7,3 +9,5 @@ const SoundData* SoundDataContainer::FindByKey(std::string_view key) const {
 const SoundData* SoundDataContainer::FindByAudio(const engine::AssetRef& clip) const {
     return FindFirst([&clip](const SoundData& s) { return s.Audio == clip; });
 }
+
+}  // namespace Gravewick

@@ -10,11 +10,13 @@
 #include "game/content/base_data.h"
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
+
 /// One sound by key.
 struct SoundData : BaseData {
     std::string SoundKey;
-    engine::AssetRef Audio;                       ///< the sound clip
-    ::SoundType SoundType = ::SoundType::Effect;  ///< carried, not read by the game
+    engine::AssetRef Audio;                              ///< the sound clip
+    Gravewick::SoundType SoundType = SoundType::Effect;  ///< carried, not read by the game
 
     static constexpr auto Fields() {
         using R = SoundData;
@@ -35,3 +37,5 @@ public:
     /// The first row whose Audio is `clip`.
     const SoundData* FindByAudio(const engine::AssetRef& clip) const;
 };
+
+}  // namespace Gravewick

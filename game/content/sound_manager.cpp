@@ -6,6 +6,8 @@
 #include "engine/core/runtime.h"
 #include "game/content/model_manager.h"
 
+namespace Gravewick {
+
 namespace {
 
 engine::AudioServer& Audio() {
@@ -80,3 +82,5 @@ void SoundManager::EffectMute(bool mute) {
     Instance();
     Audio().effects().SetMute(!mute);
 }
+
+}  // namespace Gravewick

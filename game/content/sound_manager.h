@@ -7,13 +7,15 @@
 #include "engine/core/component_registry.h"
 #include "game/content/singleton_manager.h"
 
+namespace Gravewick {
+
 class SoundDataContainer;
 struct SoundData;
 
 /// Plays the game's sounds by key from the sound table: one looping music track and
 /// overlapping effects, on the audio layer's two channels (volume 0.5 each). Create it only
 /// after the tables have loaded: it takes the sound table when it is created.
-class SoundManager : public Gravewick::SingletonManager<SoundManager> {
+class SoundManager : public SingletonManager<SoundManager> {
 public:
     static constexpr const char* kServiceName = "SoundManager";
     ENGINE_COMPONENT(SoundManager)
@@ -39,3 +41,5 @@ private:
 
     std::shared_ptr<const SoundDataContainer> soundDataContainer_;
 };
+
+}  // namespace Gravewick

@@ -1,5 +1,7 @@
 #include "game/content/stage_data.h"
 
+namespace Gravewick {
+
 const StageData* StageDataContainer::FindById(int stage) const {
     return FindFirst([stage](const StageData& s) { return s.ID == stage; });
 }
@@ -15,3 +17,5 @@ void StageDataContainer::Validate(const TableOrigin& origin) const {
                                          " but a stage's ID must equal its position " +
                                          std::to_string(i));
 }
+
+}  // namespace Gravewick

@@ -8,6 +8,8 @@
 #include "game/content/base_data.h"
 #include "game/content/content_error.h"
 
+namespace Gravewick {
+
 /// One stage. `Map` holds the stage map document (JSON text); the row names it by asset
 /// reference and the table reader loads it.
 struct StageData : BaseData {
@@ -36,3 +38,5 @@ public:
 
     void Validate(const TableOrigin& origin) const;
 };
+
+}  // namespace Gravewick

@@ -9,6 +9,8 @@
 #include "engine/core/subsystem.h"
 #include "game/content/table_reader.h"
 
+namespace Gravewick {
+
 /// Tables parsed once per Runtime, by asset and row type. A scene that names a table (the
 /// stage generator's entity table) would otherwise read and parse it on every load.
 class TableCache : public engine::Subsystem {
@@ -27,3 +29,5 @@ public:
 private:
     std::unordered_map<std::string, std::shared_ptr<const void>> tables_;
 };
+
+}  // namespace Gravewick

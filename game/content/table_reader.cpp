@@ -4,7 +4,7 @@
 
 #include "engine/util/text_compare.h"
 
-namespace table_detail {
+namespace Gravewick::table_detail {
 
 nlohmann::json ParseDocument(std::string_view text, const TableOrigin& origin) {
     try {
@@ -53,4 +53,4 @@ engine::AssetRef ResolveRef(const nlohmann::json& value, const TableOrigin& orig
     }
 }
 
-}  // namespace table_detail
+}  // namespace Gravewick::table_detail

@@ -20,6 +20,8 @@
 // are resolved against the table's own reference. A table whose rows break its invariants
 // (Validate) is refused with a ContentError naming the table and the row.
 
+namespace Gravewick {
+
 namespace table_detail {
 
 /// The parsed document's row array; throws ContentError when the text is not a table.
@@ -141,3 +143,5 @@ std::shared_ptr<const Container> LoadTable(engine::AssetSource& source,
     options.readText = [&source](const engine::AssetRef& r) { return source.Read(r); };
     return std::make_shared<const Container>(ParseTable<Container>(source.Read(ref), ref, options));
 }
+
+}  // namespace Gravewick

@@ -1,11 +1,8 @@
 #include "game/loading/loading.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content/download_error_event.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/trace.h"
@@ -20,6 +17,10 @@
 #include "game/lobby/popup_manager.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
+
+using namespace Gravewick::Save;
+
+namespace Gravewick::Loading {
 
 void Loading::Deserialize(engine::FieldReader& f) {
     f.ReadRef("process", process_);
@@ -91,15 +92,6 @@ void Loading::OnDestroy() {
     if (failHandler_)
         engine::DownloadErrorEvent::Remove(failHandler_);
     failHandler_ = 0;
-}
-
-void Loading::Update() {
-    if (!engine::Runtime::Current().input().GetKeyDown(engine::Key::Return))
-        return;
-    if (promptShown())
-        AssetBundleDownload();
-    else if (failShown())
-        AssetBundleDownloadFailReload();
 }
 
 void Loading::OnManifest(bool success) {
@@ -218,3 +210,5 @@ float Loading::progress() const {
     auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
     return image ? image->fillAmount() : 0.0f;
 }
+
+}  // namespace Gravewick::Loading

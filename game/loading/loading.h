@@ -15,19 +15,20 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace Gravewick::Loading {
+
 /// The loading screen: prepares the save files, checks the bundles against the server, asks
 /// before downloading, downloads, loads the tables and changes to the splash scene.
 /// Fields: "process" (the filled picture of the progress bar), "download", "fail" and
 /// "loadding" (text objects; each panel is the object two levels above its text), and the
-/// buttons "accept", "decline" (prompt) and "retry", "cancel" (failure panel). Return presses
-/// the shown panel's default button (accept, retry).
+/// buttons "accept", "decline" (prompt) and "retry", "cancel" (failure panel). Accept and
+/// retry are their panels' default buttons, so Return presses them as a tap does.
 class Loading : public engine::Component {
 public:
     ENGINE_COMPONENT(Loading)
 
     void Deserialize(engine::FieldReader& f) override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     void AssetBundleDownload();
@@ -56,3 +57,5 @@ private:
     float lastTracedProgress_ = -1;
     bool completed_ = false;
 };
+
+}  // namespace Gravewick::Loading

@@ -1,7 +1,5 @@
 #include "game/loading/splash.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -14,6 +12,10 @@
 #include "game/content/fade_manager.h"
 #include "game/content/model_manager.h"
 #include "game/save/player_manager.h"
+
+using namespace Gravewick::Save;
+
+namespace Gravewick::Loading {
 
 void Splash::Deserialize(engine::FieldReader& f) {
     f.ReadRef("animator", animator_);
@@ -68,3 +70,5 @@ void Splash::Update() {
     waiting_ = false;
     FadeManager::Instance().LoadScene("Lobby");
 }
+
+}  // namespace Gravewick::Loading

@@ -10,6 +10,8 @@ class Animator;
 class GameObject;
 }  // namespace engine
 
+namespace Gravewick::Loading {
+
 /// The splash screen: waits a second, plays the title animation (state "Splash"), whose end
 /// event calls EndSplash(); then shows the touch prompt and opens the lobby at the first press
 /// (pointer, or any key). Fields: "animator" (path to the object with the Animator),
@@ -36,3 +38,5 @@ private:
     engine::Ref<engine::GameObject> clickText_;
     bool waiting_ = false;
 };
+
+}  // namespace Gravewick::Loading

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 
@@ -13,6 +12,10 @@
 #include "game/lobby/ui_navigation.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
+
+using namespace Gravewick::Save;
+
+namespace Gravewick {
 
 namespace {
 
@@ -150,3 +153,5 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
         // A fish came: count again against the new drop time.
     }
 }
+
+}  // namespace Gravewick

@@ -14,6 +14,8 @@ namespace engine {
 class BindingHolder;
 }
 
+namespace Gravewick {
+
 /// The lobby scene's root component: plays the lobby music, builds the lobby master context
 /// and binds it under "LobbyMaster", runs the fish countdown and the back key.
 /// Content field: "contextHolder" (the scene's binding holder).
@@ -58,3 +60,5 @@ private:
     std::optional<int> restart_;  ///< fish count raised during the countdown's recharge
     engine::Connection fishChanged_;
 };
+
+}  // namespace Gravewick

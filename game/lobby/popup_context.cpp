@@ -10,6 +10,8 @@
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts {
 
 namespace {

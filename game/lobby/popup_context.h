@@ -28,8 +28,8 @@ public:
     /// The window template to instantiate ("Window" or "TestWindow"); not bound.
     std::string PopupName;
 
-    engine::Property<::PopupSummitType> PopupSummitType{this, "PopupSummitType",
-                                                        ::PopupSummitType::Type_1};
+    engine::Property<Gravewick::PopupSummitType> PopupSummitType{
+        this, "PopupSummitType", Gravewick::PopupSummitType::Type_1};
     engine::Property<std::string> Contents{this, "Contents"};
     engine::Property<std::string> Confirm{this, "Confirm"};
     engine::Property<std::string> Cancel{this, "Cancel"};
@@ -62,7 +62,7 @@ public:
     /// `contents` is the message's locale key.
     explicit Builder(std::string contents) : Contents(std::move(contents)) {}
 
-    ::PopupSummitType popupSummitType = ::PopupSummitType::Type_1;
+    Gravewick::PopupSummitType popupSummitType = Gravewick::PopupSummitType::Type_1;
     std::string PopupName = "Window";
     std::string Contents;
     std::string Confirm = "popup.confirm";
@@ -71,7 +71,7 @@ public:
     std::vector<Value> ConfirmValues;
     std::vector<std::function<void()>> OnConfirm;
 
-    Builder& SetPopupSummitType(::PopupSummitType summitType) {
+    Builder& SetPopupSummitType(Gravewick::PopupSummitType summitType) {
         popupSummitType = summitType;
         return *this;
     }

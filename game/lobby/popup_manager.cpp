@@ -12,6 +12,8 @@
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_window.h"
 
+namespace Gravewick {
+
 namespace {
 
 bool HasPopupWindow(const nlohmann::json& entry) {
@@ -102,3 +104,5 @@ void PopupManager::ShowPopup(std::shared_ptr<Gravewick::Contexts::PopupContext> 
     if (auto* popup = window->GetComponent<PopupWindow>())
         popup->SetContext(std::move(popupContext));
 }
+
+}  // namespace Gravewick

@@ -15,6 +15,8 @@ namespace Gravewick::Contexts {
 class PopupContext;
 }
 
+namespace Gravewick {
+
 /// Shows popup requests in windows cloned from the built-in window templates ("Window",
 /// "TestWindow"), each on top of the first active root canvas of the loaded scenes.
 class PopupManager : public Gravewick::SingletonManager<PopupManager> {
@@ -42,3 +44,5 @@ private:
 
     std::map<std::string, std::shared_ptr<const engine::Template>> popupWindow_;
 };
+
+}  // namespace Gravewick

@@ -7,6 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "game/lobby/popup_context.h"
 
+namespace Gravewick {
+
 engine::GameObject* PopupWindow::panel() const {
     return gameObject().childCount() > 0 ? &gameObject().child(0) : nullptr;
 }
@@ -77,3 +79,5 @@ void PopupWindow::OnDisable() {
 void PopupWindow::OnDestroy() {
     StopPanelTweens();
 }
+
+}  // namespace Gravewick

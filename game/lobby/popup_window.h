@@ -16,6 +16,8 @@ namespace Gravewick::Contexts {
 class PopupContext;
 }
 
+namespace Gravewick {
+
 /// The root of a popup window template. The root carries its own canvas; its first child is
 /// the panel that grows open and shrinks away (0.3 s, out-cubic, on unscaled time so that it
 /// moves while the game is paused). Field: "contextHolder", the path of the object whose
@@ -51,3 +53,5 @@ private:
     bool closing_ = false;
     bool enabledBefore_ = false;
 };
+
+}  // namespace Gravewick

@@ -8,6 +8,10 @@
 #include "game/lobby/lobby_master_view.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 void Portrait::Deserialize(engine::FieldReader& f) {
     f.ReadRef("context", context);
 }
@@ -57,3 +61,5 @@ engine::Routine Portrait::Blink(int character) {
         co_await engine::Wait(kBlinkSeconds);
     }
 }
+
+}  // namespace Gravewick

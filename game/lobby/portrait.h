@@ -8,6 +8,8 @@
 #include "engine/core/routine.h"
 #include "engine/ui/binding/signal.h"
 
+namespace Gravewick {
+
 class LobbyMasterView;
 
 /// The profile portrait's blink: the character's first portrait for 2 s, the second for
@@ -36,3 +38,5 @@ private:
     std::optional<engine::RoutineId> running_;
     engine::Connection profileChanged_;
 };
+
+}  // namespace Gravewick

@@ -9,6 +9,8 @@
 #include "game/lobby/ui_view.h"
 #include "game/lobby/world_ui.h"
 
+namespace Gravewick {
+
 void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIView>("UIView");
     registry.Register<PopupWindow>("PopupWindow");
@@ -18,3 +20,5 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<Portrait>("Portrait");
     registry.Register<WorldUI>("WorldUI");
 }
+
+}  // namespace Gravewick

@@ -3,6 +3,8 @@
 #include "engine/core/field_reader.h"
 #include "game/lobby/lobby_master_view.h"
 
+namespace Gravewick {
+
 void StageInformationView::SetUp(int stage) {
     if (LobbyMasterView* master = lobbyMaster.get())
         if (auto* info = master->StageInformation())
@@ -13,3 +15,5 @@ void StageInformationView::Deserialize(engine::FieldReader& f) {
     UIView::Deserialize(f);
     f.ReadRef("lobbyMaster", lobbyMaster);
 }
+
+}  // namespace Gravewick

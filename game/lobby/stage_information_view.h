@@ -3,6 +3,8 @@
 #include "engine/core/ref.h"
 #include "game/lobby/ui_view.h"
 
+namespace Gravewick {
+
 class LobbyMasterView;
 
 /// The stage information panel, pushed as "StageInfomation". Content fields: "viewName",
@@ -19,3 +21,5 @@ public:
 
     void Deserialize(engine::FieldReader& f) override;
 };
+
+}  // namespace Gravewick

@@ -4,6 +4,10 @@
 #include "game/lobby/lobby_master_view.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 using Gravewick::Contexts::Lobby::TopInterfaceContext;
 
 namespace {
@@ -45,3 +49,5 @@ void TopInterfaceView::NewMethod(int count) {
     if (TopInterfaceContext* top = TopBarOf(lobbyMasterContext))
         top->Alarm = count > 0;
 }
+
+}  // namespace Gravewick

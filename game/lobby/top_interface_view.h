@@ -5,6 +5,8 @@
 #include "engine/core/ref.h"
 #include "engine/ui/binding/signal.h"
 
+namespace Gravewick {
+
 class LobbyMasterView;
 
 /// Keeps the top bar's fish, jewels and mail badge up with the player manager while it is
@@ -26,3 +28,5 @@ public:
 private:
     engine::Connection fish_, jewel_, mail_;
 };
+
+}  // namespace Gravewick

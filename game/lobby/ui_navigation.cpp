@@ -10,6 +10,8 @@
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_view.h"
 
+namespace Gravewick {
+
 namespace {
 
 // Weak, so a Runtime that has ended leaves no dangling instance for the next one.
@@ -78,3 +80,5 @@ bool UINavigation::HandleBackKey() {
         top->Hide();
     return true;
 }
+
+}  // namespace Gravewick

@@ -7,6 +7,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 
+namespace Gravewick {
+
 class UIView;
 
 /// The stack of open lobby panels, so that a close button or the back key always closes the
@@ -44,3 +46,5 @@ private:
 
     std::vector<engine::Ref<UIView>> uIViews_;
 };
+
+}  // namespace Gravewick

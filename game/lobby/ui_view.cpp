@@ -1,10 +1,11 @@
 #include "game/lobby/ui_view.h"
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 
 #include "engine/core/trace.h"
+
+namespace Gravewick {
 
 void UIView::Show() {
     gameObject().SetActive(true);
@@ -19,3 +20,5 @@ void UIView::Hide() {
 void UIView::Deserialize(engine::FieldReader& f) {
     f.Require("viewName", viewName_);
 }
+
+}  // namespace Gravewick

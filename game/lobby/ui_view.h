@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
+namespace Gravewick {
+
 /// The root of a navigable lobby panel, found by `viewName` (content field "viewName").
 /// Panels with more behaviour derive from it and override Show and Hide.
 class UIView : public engine::Component {
@@ -24,3 +26,5 @@ public:
 private:
     std::string viewName_;
 };
+
+}  // namespace Gravewick

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,6 +16,10 @@
 #include "game/lobby/stage_information_view.h"
 #include "game/lobby/ui_navigation.h"
 #include "game/save/player_manager.h"
+
+using namespace Gravewick::Save;
+
+namespace Gravewick {
 
 using Gravewick::Contexts::Lobby::WorldContext;
 
@@ -214,3 +217,5 @@ void WorldUI::OnAdsBoatDisable() {
     if (engine::GameObject* ads = adsBoat.get())
         ads->SetActive(false);
 }
+
+}  // namespace Gravewick

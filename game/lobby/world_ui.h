@@ -14,6 +14,8 @@ class GameObject;
 class ScrollView;
 }  // namespace engine
 
+namespace Gravewick {
+
 class LobbyMasterView;
 
 /// The world map's motion: the boat standing at and sailing between islands, the map's
@@ -67,3 +69,5 @@ private:
     double lastSailSeconds_ = 0;
     engine::Connection pageChanged_, stageClicked_, adsLoaded_, adsOpened_;
 };
+
+}  // namespace Gravewick

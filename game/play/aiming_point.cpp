@@ -11,6 +11,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
+namespace Gravewick {
+
 void AimingPoint::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("pivot", pivot);
     fields.Read("dot", dot);
@@ -67,3 +69,5 @@ void AimingPoint::LateUpdate() {
     timer = std::fmod(timer + static_cast<float>(engine::Time::deltaTime()) * 0.1f * DOT_TIME_STEP,
                       DOT_TIME_STEP);
 }
+
+}  // namespace Gravewick

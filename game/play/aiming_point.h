@@ -12,6 +12,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace Gravewick {
+
 /// The row of dots that shows the first part of a throw's flight while the player aims. The
 /// dots creep slowly along the path so the line reads as moving, also while hidden.
 /// Template fields: "pivot" (path of the object where the path starts), "dot" (template of
@@ -45,3 +47,5 @@ public:
     void LateUpdate() override;
     void Deserialize(engine::FieldReader& fields) override;
 };
+
+}  // namespace Gravewick

@@ -22,6 +22,8 @@
 #include "game/stage/effect_manager.h"
 #include "game/stage/stage_math.h"
 
+namespace Gravewick {
+
 void Balloon::Start() {
     if (auto* force = gameObject().GetComponent<engine::ConstantForce2D>())
         force->SetForce({0, kLift});
@@ -82,3 +84,5 @@ void Balloon::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("distanceJoint", distanceJoint);
     fields.ReadRef("lineRenderer", lineRenderer);
 }
+
+}  // namespace Gravewick

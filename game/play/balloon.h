@@ -9,6 +9,8 @@ class DistanceJoint2D;
 class LineRenderer;
 }  // namespace engine
 
+namespace Gravewick {
+
 /// A balloon (tag "Balloon") tied by a distance joint to what it lifts, pulling up with a
 /// constant force and drawing its string. A knife pops it: the costume's burst effect at the
 /// contact, "Balloon_Explosion" where the balloon is, and the lifted body is free.
@@ -32,3 +34,5 @@ public:
 private:
     bool popped_ = false;
 };
+
+}  // namespace Gravewick

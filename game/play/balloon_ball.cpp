@@ -17,6 +17,8 @@
 #include "game/stage/keen.h"
 #include "game/stage/stage_math.h"
 
+namespace Gravewick {
+
 void BalloonBall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject& touched = collision.otherObject();
     engine::GameObject& other = collision.otherBodyObject();
@@ -58,3 +60,5 @@ void BalloonBall::Deserialize(engine::FieldReader& fields) {
     Projectile::Deserialize(fields);
     fields.Read("balloon", balloon);
 }
+
+}  // namespace Gravewick

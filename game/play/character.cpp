@@ -4,8 +4,6 @@
 #include <exception>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -31,6 +29,10 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 #include "game/stage/stage_generator.h"
+
+using namespace Gravewick::Save;
+
+namespace Gravewick {
 
 using Gravewick::Contexts::Game::GameMainContext;
 
@@ -141,7 +143,8 @@ void Character::PlayEnterSound() {
         return;
     }
     const CharacterData* row =
-        characters ? characters->FindByType(static_cast<::CharacterType>(chosen)) : nullptr;
+        characters ? characters->FindByType(static_cast<Gravewick::CharacterType>(chosen))
+                   : nullptr;
     if (!row) {
         engine::LogError("content error: the character table has no row of character type " +
                          std::to_string(chosen) + ", so no entry sound plays");
@@ -316,3 +319,5 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.otherBodyObject().CompareTag("Zombie"))
         Death();
 }
+
+}  // namespace Gravewick

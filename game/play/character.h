@@ -14,11 +14,13 @@ class Animator;
 class GameObject;
 class SpriteRenderer;
 }  // namespace engine
-class AimingPoint;
-struct CharacterSkinData;
 namespace Gravewick::Contexts::Game {
 class GameMainContext;
 }
+
+namespace Gravewick {
+struct CharacterSkinData;
+class AimingPoint;
 
 /// The thrower (tag "Character"). A slingshot drag aims: the thrower turns to face the throw,
 /// its arm points along it and the aiming dots show the flight; letting go starts the throw
@@ -101,3 +103,5 @@ private:
     engine::Connection deathSound_;
     engine::Connection gameEnter_;
 };
+
+}  // namespace Gravewick

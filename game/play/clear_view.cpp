@@ -12,6 +12,8 @@
 #include "game/play/contexts/worn_skin.h"
 #include "game/play/scrolling_picture.h"
 
+namespace Gravewick {
+
 void ClearView::Deserialize(engine::FieldReader& f) {
     UIView::Deserialize(f);
     f.ReadRef("character", character);
@@ -73,3 +75,5 @@ void ClearView::Update() {
     uv.y -= std::floor(uv.y);
     background->SetUvRect(uv);
 }
+
+}  // namespace Gravewick

@@ -11,7 +11,9 @@ namespace engine {
 class GameObject;
 class Image;
 }  // namespace engine
+namespace Gravewick {
 struct CharacterSkinData;
+
 class ScrollingPicture;
 
 /// The clear panel's own behaviour: the stars won, the worn costume's victory animation and
@@ -52,3 +54,5 @@ private:
     engine::RoutineId victory_{};
     bool animating_ = false;
 };
+
+}  // namespace Gravewick

@@ -7,6 +7,10 @@
 #include "game/play/contexts/game_master_context.h"
 #include "game/play/game_manager.h"
 
+using namespace Gravewick::Contexts::Game;
+
+namespace Gravewick {
+
 void DayDateBackdrop::Deserialize(engine::FieldReader& f) {
     f.Require("Morning", morning_);
     f.Require("Evening", evening_);
@@ -35,3 +39,5 @@ void DayDateBackdrop::Start() {
             break;
     }
 }
+
+}  // namespace Gravewick

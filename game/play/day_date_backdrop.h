@@ -4,6 +4,8 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
+namespace Gravewick {
+
 /// Dresses the stage backdrop (the SpriteRenderer on the same object) for the time of day of
 /// the game screen's root context, once the controller has built it.
 /// Template fields: "Morning", "Evening", "Dawning" (pictures).
@@ -17,3 +19,5 @@ public:
 private:
     engine::AssetRef morning_, evening_, dawning_;
 };
+
+}  // namespace Gravewick

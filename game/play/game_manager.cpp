@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/asset_source.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -36,6 +34,11 @@
 #include "game/stage/stage_generator.h"
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
+
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick::Save;
+
+namespace Gravewick {
 
 using Gravewick::Contexts::Game::GameMainContext;
 using Gravewick::Contexts::Game::GameMasterContext;
@@ -532,7 +535,7 @@ bool GameManager::MissionCheck(MissionType missionType, int value) const {
     const GameMainContext* main = Main(gameMasterContext);
     const StageGenerator* generator = stageGenerator.get();
     const auto& allowance = generator ? generator->stage.Projectile : std::nullopt;
-    return ::MissionCheck(
+    return Gravewick::MissionCheck(
         missionType, value,
         ClearFacts{PlayerManager::Instance().Character(), GameTime(),
                    allowance ? allowance->Knife : 0, main ? main->Knife.Get() : 0,
@@ -553,3 +556,5 @@ void GameManager::OnDestroy() {
     if (Kept().get() == this)
         Kept() = {};
 }
+
+}  // namespace Gravewick

@@ -24,11 +24,13 @@ class GameObject;
 namespace Gravewick::Contexts::Game {
 class GameMasterContext;
 }
-class Character;
+namespace Gravewick {
+struct ScenarioEventData;
 class StageGenerator;
 class Survivor;
 class Zombie;
-struct ScenarioEventData;
+
+class Character;
 
 /// Runs one play of one stage in the game scene, from the scene load to the clear or fail:
 /// builds the stage and the screen's root context, plays the entry story, counts the clock
@@ -136,3 +138,5 @@ private:
     engine::Connection projectileChoice_;
     engine::Connection stateTrace_;
 };
+
+}  // namespace Gravewick

@@ -5,6 +5,8 @@
 #include "engine/core/transform.h"
 #include "game/play/character.h"
 
+namespace Gravewick {
+
 void HandAnimation::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("grip", grip);
 }
@@ -22,3 +24,5 @@ void HandAnimation::LateUpdate() {
     const bool mirrored = transform().lossyScale().x < 0;
     held->transform().SetLocalRotation(mirrored ? -2 * transform().localRotation() : 0);
 }
+
+}  // namespace Gravewick

@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace Gravewick {
+
 /// The thrower's arm (the object whose world rotation the aiming sets), beside the arm's
 /// Animator. It hands the throw animation's events, which the animator calls on the arm's
 /// object, on to the thrower (Character) above it, so the arm can move on its own while the
@@ -27,3 +29,5 @@ public:
     void LateUpdate() override;
     void Deserialize(engine::FieldReader& fields) override;
 };
+
+}  // namespace Gravewick

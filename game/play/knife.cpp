@@ -8,6 +8,8 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/rigidbody2d.h"
 
+namespace Gravewick {
+
 void Knife::FixedUpdate() {
     // The blade's axis as the coming step starts: contacts report the velocities from before
     // the solver acted, so the angle of a hit is judged against the pose from before it too.
@@ -61,3 +63,5 @@ void Knife::OnCollisionExit2D(const engine::Collision2D& /*collision*/) {
     if (count == 0)
         isGround = false;
 }
+
+}  // namespace Gravewick

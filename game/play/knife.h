@@ -3,6 +3,8 @@
 #include "engine/core/vec2.h"
 #include "game/play/projectile.h"
 
+namespace Gravewick {
+
 /// A thrown knife (tag "Knife"). While it flies free it points along its flight; when it
 /// meets a surface within 60° of head-on faster than 1 m/s it sticks: it gives up its own
 /// body and becomes part of what it hit, keeping its collider, so it still kills and cuts.
@@ -26,3 +28,5 @@ public:
 private:
     engine::Vec2 blade_{1, 0};  ///< world x axis at the start of the current step
 };
+
+}  // namespace Gravewick

@@ -4,6 +4,8 @@
 
 #include "game/content/mission_data.h"
 
+namespace Gravewick {
+
 bool MissionCheck(MissionType missionType, int value, const ClearFacts& facts) {
     switch (missionType) {
         case MissionType::Character:
@@ -63,3 +65,5 @@ int CountStars(const std::array<bool, 3>& missions) {
         n += m;
     return n;
 }
+
+}  // namespace Gravewick

@@ -6,6 +6,7 @@
 #include "game/content/game_data_enums.h"
 #include "game/save/stage_save_data.h"
 
+namespace Gravewick {
 struct MissionData;
 
 /// What a clear is judged on, taken when the clear sequence runs.
@@ -34,3 +35,5 @@ void RecordStageClear(Gravewick::Save::StageSaveData& record, Gravewick::Save::S
 
 /// Missions achieved in a stored result (0 to 3).
 int CountStars(const std::array<bool, 3>& missions);
+
+}  // namespace Gravewick

@@ -5,6 +5,8 @@
 #include "game/content/scenario_event_data.h"
 #include "game/save/new_player.h"
 
+namespace Gravewick {
+
 namespace {
 
 // The clear sequence waits this long on the running clock before it judges the missions.
@@ -82,3 +84,5 @@ std::string MissionProblem(MissionType missionType, int value, const MissionStag
     }
     return "unknown mission kind " + std::to_string(static_cast<int>(missionType));
 }
+
+}  // namespace Gravewick

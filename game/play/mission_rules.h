@@ -5,6 +5,7 @@
 
 #include "game/content/game_data_enums.h"
 
+namespace Gravewick {
 class AttendanceDataContainer;
 class ScenarioEventDataContainer;
 
@@ -29,3 +30,5 @@ std::array<bool, kCharacterCount> CharactersWithinReach(int stageId,
 /// projectile the stage does not offer, every clear meets it, no clear can meet it, or it names
 /// a character the player cannot have yet), or "" when it is a fair mission.
 std::string MissionProblem(MissionType missionType, int value, const MissionStage& stage);
+
+}  // namespace Gravewick

@@ -14,6 +14,8 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
+namespace Gravewick {
+
 const CharacterSkinData* Projectile::CostumeRow() {
     return Gravewick::Contexts::Game::WornSkin();
 }
@@ -57,3 +59,5 @@ void Projectile::Deserialize(engine::FieldReader& fields) {
     fields.ReadRef("rigidbody", rigidbody);
     fields.ReadEnum("projectileTypes", projectileTypes, {"Balloon", "Knife"});
 }
+
+}  // namespace Gravewick

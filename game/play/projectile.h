@@ -12,6 +12,8 @@ class Rigidbody2D;
 class SpriteRenderer;
 struct AssetRef;
 }  // namespace engine
+
+namespace Gravewick {
 struct CharacterSkinData;
 
 /// What the thrower throws.
@@ -48,3 +50,5 @@ protected:
     /// The projectile's body: the template's, else the one on its own object.
     engine::Rigidbody2D* Body() const;
 };
+
+}  // namespace Gravewick

@@ -9,6 +9,10 @@
 #include "game/scenario/register_scenario_components.h"
 #include "game/stage/register_stage_components.h"
 
+using namespace Gravewick::Loading;
+
+namespace Gravewick {
+
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
@@ -19,3 +23,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterLoadingComponents(registry);
     RegisterScenarioComponents(registry);
 }
+
+}  // namespace Gravewick

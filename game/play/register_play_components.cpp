@@ -12,6 +12,8 @@
 #include "game/play/stage_camera.h"
 #include "game/play/tutorial_view.h"
 
+namespace Gravewick {
+
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<Character>("Character");
@@ -24,3 +26,5 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<StageCamera>("StageCamera");
     registry.Register<TutorialView>("TutorialView");
 }
+
+}  // namespace Gravewick

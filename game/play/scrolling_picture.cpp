@@ -12,6 +12,8 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_painter.h"
 
+namespace Gravewick {
+
 void ScrollingPicture::Deserialize(engine::FieldReader& f) {
     f.Read("sprite", spriteRef_);
     std::vector<float> uv;
@@ -64,3 +66,5 @@ void ScrollingPicture::Paint(engine::UiPainter& painter, const engine::UiFrame& 
     engine::AppendWrapped(bl, br, tr, uvMin, uvMax, painter.vertices(), painter.indices());
     engine::AppendWrapped(bl, tr, tl, uvMin, uvMax, painter.vertices(), painter.indices());
 }
+
+}  // namespace Gravewick

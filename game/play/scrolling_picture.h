@@ -10,6 +10,8 @@ namespace engine {
 struct Sprite;
 }
 
+namespace Gravewick {
+
 /// A picture that repeats across its rectangle through a texture rectangle: "uvRect"
 /// [x, y, width, height] in picture widths and heights (x, y the top-left corner; a width of 2
 /// shows it twice across). Moving the rectangle's corner scrolls the picture.
@@ -36,3 +38,5 @@ private:
     std::shared_ptr<const engine::Sprite> sprite_;
     UvRect uvRect_;
 };
+
+}  // namespace Gravewick

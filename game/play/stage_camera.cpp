@@ -17,6 +17,8 @@
 #include "game/stage/rotation_effector.h"
 #include "game/stage/stage_generator.h"
 
+namespace Gravewick {
+
 namespace {
 
 // The screen box of `object` and its active descendants that have a laid-out frame.
@@ -192,3 +194,5 @@ void StageCamera::CoverWithBackdrop(const engine::Camera& camera) {
     const engine::Vec3 at = t.position();
     t.SetPosition({at.x + eye.x - drawn.center().x, at.y + eye.y - drawn.center().y, at.z});
 }
+
+}  // namespace Gravewick

@@ -12,6 +12,8 @@ namespace engine {
 class Camera;
 class GameObject;
 }  // namespace engine
+
+namespace Gravewick {
 class StageGenerator;
 
 /// Frames a built stage on the main camera it sits on: everything a player aims at or
@@ -61,3 +63,5 @@ public:
 private:
     void CoverWithBackdrop(const engine::Camera& camera);
 };
+
+}  // namespace Gravewick

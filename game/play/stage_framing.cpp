@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace Gravewick {
+
 namespace {
 
 bool Overlaps(const engine::ScreenRect& a, const engine::ScreenRect& b) {
@@ -96,3 +98,5 @@ StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
     }
     return {centre, screen.y / (2 * scale)};
 }
+
+}  // namespace Gravewick

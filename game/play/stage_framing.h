@@ -6,6 +6,8 @@
 #include "engine/render/drawn_bounds.h"
 #include "engine/render/render_device.h"
 
+namespace Gravewick {
+
 /// Where the stage camera looks and how much it sees.
 struct StageView {
     engine::Vec2 center;     ///< world point at the screen's centre
@@ -25,3 +27,5 @@ struct StageView {
 StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
                        std::span<const engine::ScreenRect> keepClear, float leastHalfHeight,
                        const engine::WorldBox& stageArea = {});
+
+}  // namespace Gravewick

@@ -12,6 +12,8 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick {
 
 namespace {
@@ -19,19 +21,19 @@ namespace {
 using Refused = std::function<void(const std::string&)>;
 
 // The chosen stage, or the reason there is none.
-std::optional<::StageData> ChooseStage(const StageJump& jump, std::string& why) {
+std::optional<Gravewick::StageData> ChooseStage(const StageJump& jump, std::string& why) {
     if (!jump.mapPath.empty()) {
         auto text = engine::ReadFileBytes(jump.mapPath);
         if (!text) {
             why = "cannot read the stage map file " + jump.mapPath;
             return std::nullopt;
         }
-        ::StageData stage;
+        Gravewick::StageData stage;
         stage.Map = std::move(*text);
         return stage;
     }
     const auto& table = ModelManager::Instance().StageDataContainer();
-    const ::StageData* row = table ? table->FindById(jump.stage.value_or(0)) : nullptr;
+    const Gravewick::StageData* row = table ? table->FindById(jump.stage.value_or(0)) : nullptr;
     if (!row) {
         why = "no stage " + std::to_string(jump.stage.value_or(0)) + " in the stage table (" +
               std::to_string(table ? table->Count() : 0) + " stages)";
@@ -60,7 +62,7 @@ engine::Routine Steps(StageJump jump, const Refused& refused) {
         co_return;
     }
     std::string why;
-    std::optional<::StageData> stage;
+    std::optional<Gravewick::StageData> stage;
     try {
         PlayerManager& player = PlayerManager::Instance();
         // Past the loading screen, so its save set-up happens here: an incomplete set

@@ -6,6 +6,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/binding/bound_value.h"
 
+namespace Gravewick {
+
 void TutorialView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("overlay", overlay_);
     f.ReadRefs("stage0", pages_[0]);
@@ -82,3 +84,5 @@ void TutorialView::Place(const std::vector<engine::Ref<engine::GameObject>>& poi
         if (engine::GameObject* o = pointer.get())
             o->transform().SetPosition(position);
 }
+
+}  // namespace Gravewick

@@ -15,6 +15,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace Gravewick {
+
 /// The tutorial overlay's scene side: shows the overlay while the tutorial shows, the one
 /// page of the shown stage and index, and moves the pointers to the thrower and the zombie.
 /// It sits on an object that stays active; the overlay and its pages are switched.
@@ -54,3 +56,5 @@ private:
     int index_ = 0;
     engine::BindingSet bindings_;
 };
+
+}  // namespace Gravewick

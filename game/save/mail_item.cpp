@@ -11,9 +11,9 @@ std::string MailItem::ToString() const {
         Title, ExpirationDate, MailItemType);
 }
 
-MailItem& MailItem::AbsRewardToMailItem(const ::AbsRewardData& absRewardData) {
+MailItem& MailItem::AbsRewardToMailItem(const Gravewick::AbsRewardData& absRewardData) {
     Count = absRewardData.Count;
-    if (absRewardData.AbsRewardType == ::AbsRewardType::Jewel) {
+    if (absRewardData.AbsRewardType == Gravewick::AbsRewardType::Jewel) {
         Icon = "Jewel_0";
         MailItemType = Gravewick::Save::MailItemType::Jewel;
     } else {

@@ -10,7 +10,9 @@
 #include "engine/util/enum_names.h"
 #include "engine/util/json_fields.h"
 
+namespace Gravewick {
 struct AbsRewardData;
+}  // namespace Gravewick
 
 namespace Gravewick::Save {
 
@@ -37,7 +39,7 @@ struct MailItem {
     std::string ToString() const;
     /// Fills Count, Icon and MailItemType from an advertisement prize ("Fish_0" or "Jewel_0");
     /// the other fields stay as they are.
-    MailItem& AbsRewardToMailItem(const ::AbsRewardData& absRewardData);
+    MailItem& AbsRewardToMailItem(const Gravewick::AbsRewardData& absRewardData);
 
     static constexpr auto Fields() {
         using R = MailItem;

@@ -13,6 +13,8 @@
 #include "game/save/save_storage.h"
 #include "game/stage/map_reader.h"
 
+namespace Gravewick::Save {
+
 using namespace Gravewick::Save;
 
 namespace {
@@ -143,7 +145,7 @@ void PlayerManager::PrepareSaveFiles() const {
 
 // Stage.
 
-void PlayerManager::SetStageData(const ::StageData* stage) {
+void PlayerManager::SetStageData(const Gravewick::StageData* stage) {
     if (stage != nullptr) {
         stageData_ = *stage;
     } else {
@@ -151,7 +153,7 @@ void PlayerManager::SetStageData(const ::StageData* stage) {
     }
 }
 
-::MapData PlayerManager::MapData() const {
+Gravewick::MapData PlayerManager::MapData() const {
     if (!stageData_)
         throw MapError("no stage is chosen, so there is no stage map to read");
     if (!parsedMap_ || parsedMapText_ != stageData_->Map) {
@@ -417,3 +419,5 @@ void PlayerManager::RemoveMail(int id) {
     SetMailData(data);
     RaiseMailCount(data);
 }
+
+}  // namespace Gravewick::Save

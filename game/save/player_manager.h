@@ -18,6 +18,8 @@
 #include "game/save/values_save_data.h"
 #include "game/stage/map_data.h"
 
+namespace Gravewick::Save {
+
 /// The one owner of the player's saved progress and of the run's hand-over values.
 ///
 /// It keeps no copy of any record: every read reads and deciphers the record's file anew,
@@ -68,13 +70,13 @@ public:
     void PrepareSaveFiles() const;
 
     // The stage chosen for the next game scene (run state); null when none is chosen.
-    const ::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
-    void SetStageData(const ::StageData* stage);
-    void LoadStage(const ::StageData& stage) { SetStageData(&stage); }
+    const Gravewick::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
+    void SetStageData(const Gravewick::StageData* stage);
+    void LoadStage(const Gravewick::StageData& stage) { SetStageData(&stage); }
     /// The chosen stage's map; each reader owns its copy. The text is parsed once and kept
     /// for as long as the chosen map's text stays the same (every play of a stage).
     /// Throws MapError when no stage is chosen or its map text cannot be parsed.
-    ::MapData MapData() const;
+    Gravewick::MapData MapData() const;
 
     // Stage progress.
     int Stage() const;
@@ -162,9 +164,9 @@ private:
     static const Gravewick::Save::JsonFileStream<T>& Stream(
         const std::optional<Gravewick::Save::JsonFileStream<T>>& stream);
 
-    std::optional<::StageData> stageData_;
+    std::optional<Gravewick::StageData> stageData_;
     mutable std::string parsedMapText_;  ///< the text parsedMap_ was read from
-    mutable std::optional<::MapData> parsedMap_;
+    mutable std::optional<Gravewick::MapData> parsedMap_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::MailSaveData>> mailSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::StageSaveData>> stageSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::PlayerSaveData>> playerSave_;
@@ -176,3 +178,5 @@ private:
         attendanceSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::ValuesSaveData>> valuesSave_;
 };
+
+}  // namespace Gravewick::Save

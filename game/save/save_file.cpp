@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/runtime.h"
 #include "engine/core/trace.h"
 #include "engine/util/sha256.h"

@@ -3,6 +3,10 @@
 #include "engine/core/component_registry.h"
 #include "game/scenario/scenario_manager.h"
 
+namespace Gravewick {
+
 void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScenarioManager>("ScenarioManager");
 }
+
+}  // namespace Gravewick

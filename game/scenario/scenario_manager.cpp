@@ -22,6 +22,10 @@
 #include "game/content/sound_manager.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 namespace {
 
 engine::SceneManager& Scenes() {
@@ -246,3 +250,5 @@ engine::Routine ScenarioManager::Typing(engine::Text& textComponent) {
         done();
     StartRoutine(NewMethod());
 }
+
+}  // namespace Gravewick

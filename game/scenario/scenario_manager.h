@@ -20,6 +20,7 @@ class Text;
 struct SceneOperation;
 }  // namespace engine
 
+namespace Gravewick {
 struct ScenarioTalkData;
 
 /// Plays one story scenario in the scene "Scenario", laid over the scene that was running:
@@ -100,3 +101,5 @@ private:
     static inline thread_local int interruptedScene_ = 0;
     static inline thread_local std::vector<engine::Ref<engine::GameObject>> switchedOff_;
 };
+
+}  // namespace Gravewick

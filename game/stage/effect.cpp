@@ -3,6 +3,8 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 
+namespace Gravewick {
+
 void Effect::Start() {
     engine::Destroy(gameObject(), removeDelay);
 }
@@ -10,3 +12,5 @@ void Effect::Start() {
 void Effect::Deserialize(engine::FieldReader& fields) {
     fields.Read("removeDelay", removeDelay);
 }
+
+}  // namespace Gravewick

@@ -3,6 +3,8 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
+namespace Gravewick {
+
 /// A short-lived visual object: removes itself `removeDelay` seconds (game time) after its
 /// start. Template field: "removeDelay".
 class Effect : public engine::Component {
@@ -14,3 +16,5 @@ public:
     void Start() override;
     void Deserialize(engine::FieldReader& fields) override;
 };
+
+}  // namespace Gravewick

@@ -10,6 +10,8 @@
 #include "engine/core/template_error.h"
 #include "game/content/model_manager.h"
 
+namespace Gravewick {
+
 engine::GameObject* EffectManager::ShowEffect(std::string_view name, engine::Vec3 position) {
     Instance();
     const auto& table = ModelManager::Instance().EffectDataContainer();
@@ -31,3 +33,5 @@ engine::GameObject* EffectManager::ShowEffect(std::string_view name, engine::Vec
     }
     return nullptr;
 }
+
+}  // namespace Gravewick

@@ -10,6 +10,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace Gravewick {
+
 /// Shows visual effects by name from the effect table.
 class EffectManager : public Gravewick::SingletonManager<EffectManager> {
 public:
@@ -21,3 +23,5 @@ public:
     /// shown (null is returned).
     static engine::GameObject* ShowEffect(std::string_view name, engine::Vec3 position);
 };
+
+}  // namespace Gravewick

@@ -2,6 +2,8 @@
 
 #include "game/stage/physics_effector.h"
 
+namespace Gravewick {
+
 PhysicsEffector* EffectorRegistry::AttachTo(std::string_view name,
                                             engine::GameObject& object) const {
     auto it = attach_.find(name);
@@ -13,3 +15,5 @@ EffectorRegistry& EffectorRegistry::Default() {
     static thread_local EffectorRegistry registry;
     return registry;
 }
+
+}  // namespace Gravewick

@@ -7,6 +7,8 @@
 
 #include "engine/core/game_object.h"
 
+namespace Gravewick {
+
 class PhysicsEffector;
 
 /// The effector kinds a stage map may name, each with how to attach it to an object. Names
@@ -31,3 +33,5 @@ public:
 private:
     std::map<std::string, Attach, std::less<>> attach_;
 };
+
+}  // namespace Gravewick

@@ -4,8 +4,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
-#include "engine/util/json_record.h"
+#include "engine/util/json_values.h"
 #include "game/stage/entity_type.h"
+
+namespace Gravewick {
 
 /// Base of everything a stage map places. The generator finds the template by `key`, writes
 /// `id` after cloning and hands the entry's open settings to SetValues once.
@@ -45,3 +47,5 @@ class Decoration : public Entity {
 public:
     ENGINE_COMPONENT(Decoration)
 };
+
+}  // namespace Gravewick

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace Gravewick {
+
 MapEntityKind EntityTemplateKind(const nlohmann::json& document) {
     auto components = document.find("components");
     if (!document.is_object() || components == document.end() || !components->is_array())
@@ -20,3 +22,5 @@ MapEntityKind EntityTemplateKind(const nlohmann::json& document) {
     }
     return MapEntityKind::Plain;
 }
+
+}  // namespace Gravewick

@@ -4,6 +4,8 @@
 
 #include "engine/util/enum_names.h"
 
+namespace Gravewick {
+
 /// The kind of a stage entity, as stage maps and missions name it.
 enum class EntityType { Survivor = 0, Object = 1, Ground = 2, Zombie = 3, Decoration = 4 };
 
@@ -32,3 +34,5 @@ constexpr auto EnumNames(LoopType) {
     return std::to_array<engine::EnumName<LoopType>>(
         {{LoopType::Loop, "Loop"}, {LoopType::PingPong, "PingPong"}});
 }
+
+}  // namespace Gravewick

@@ -16,6 +16,8 @@
 #include "game/stage/jvector.h"
 #include "game/stage/setting_values.h"
 
+namespace Gravewick {
+
 float Gear::Clamp0360(float eulerAngles) {
     float a = eulerAngles - std::ceil(eulerAngles / 360.0f) * 360.0f;
     if (a < 0)
@@ -126,3 +128,5 @@ void Gear::Deserialize(engine::FieldReader& fields) {
     if (fields.Has("gear"))
         gear = engine::ReadSpriteField(fields, "gear");
 }
+
+}  // namespace Gravewick

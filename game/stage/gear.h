@@ -15,6 +15,8 @@ class SurfaceEffector2D;
 struct Sprite;
 }  // namespace engine
 
+namespace Gravewick {
+
 /// A conveyor belt wound round a row of gears. At start it builds one turning gear per centre,
 /// draws the belt as a closed line that wraps every gear with an arc, scrolls the belt's
 /// texture, and gives the belt an edge collider whose surface carries resting bodies.
@@ -50,3 +52,5 @@ public:
     void Start() override;
     void Deserialize(engine::FieldReader& fields) override;
 };
+
+}  // namespace Gravewick

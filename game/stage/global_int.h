@@ -5,6 +5,8 @@
 
 #include "engine/util/json_fields.h"
 
+namespace Gravewick {
+
 /// A named integer asset ({"key": …, "value": …}); nothing in play reads it.
 struct GlobalInt {
     std::string key;
@@ -15,3 +17,5 @@ struct GlobalInt {
                           engine::Field{"value", &GlobalInt::value}};
     }
 };
+
+}  // namespace Gravewick

@@ -14,8 +14,11 @@
 #include "engine/render/spline_shape.h"
 #include "engine/util/composite_format.h"
 #include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
 #include "game/stage/jvector.h"
 #include "game/stage/map_reader.h"
+
+namespace Gravewick {
 
 namespace {
 
@@ -140,17 +143,17 @@ void Ground::SetValues(const engine::JsonValues& values) {
     engine::SplineShape& s = Shape();
     engine::Spline& spline = s.spline();
 
-    auto open = values.find("Open");
-    if (open == values.end())
+    const nlohmann::json* open = values.Find("Open");
+    if (!open)
         check.Fail("\"Open\" is missing");
-    if (!open->second.is_boolean())
-        check.Fail("\"Open\" must be true or false, got " + open->second.dump());
-    spline.SetOpenEnded(open->second.get<bool>());
+    if (!open->is_boolean())
+        check.Fail("\"Open\" must be true or false, got " + open->dump());
+    spline.SetOpenEnded(open->get<bool>());
 
-    auto found = values.find("Points");
-    if (found == values.end())
+    const nlohmann::json* found = values.Find("Points");
+    if (!found)
         check.Fail("\"Points\" is missing");
-    const nlohmann::json& points = found->second;
+    const nlohmann::json& points = *found;
     if (!points.is_array())
         check.Fail("\"Points\" must be an array, got " + points.dump());
 
@@ -228,3 +231,5 @@ engine::JsonValues Ground::GetValues() const {
     }
     return {{"Open", spline.isOpenEnded()}, {"Points", std::move(points)}};
 }
+
+}  // namespace Gravewick

@@ -7,6 +7,8 @@ namespace engine {
 class SplineShape;
 }
 
+namespace Gravewick {
+
 /// Terrain whose outline comes from the map: the entry's "Open" and "Points" become the
 /// spline of the shape component, which draws it, and a polygon collider baked from what is
 /// drawn makes it solid: a closed outline's area, or an open outline's strip, as thick as
@@ -39,3 +41,5 @@ protected:
 private:
     engine::SplineShape& Shape() const;
 };
+
+}  // namespace Gravewick

@@ -3,6 +3,8 @@
 #include "engine/util/composite_format.h"
 #include "engine/util/rounding.h"
 
+namespace Gravewick {
+
 using engine::RoundToTwoDecimals;
 
 engine::Vec3 JVector2::ToVector3() const {
@@ -32,3 +34,5 @@ JVector3 JVector3::FromVector3(engine::Vec3 v) {
 std::string JVector3::ToString() const {
     return engine::Format("({0},{1},{2})", x, y, z);
 }
+
+}  // namespace Gravewick

@@ -7,6 +7,8 @@
 #include "engine/core/vec3.h"
 #include "engine/util/json_fields.h"
 
+namespace Gravewick {
+
 /// A two-component vector as stage maps write it: {"x": …, "y": …}.
 struct JVector2 {
     float x = 0;
@@ -60,3 +62,5 @@ struct JVector3 {
                           engine::Field{"z", &JVector3::z}};
     }
 };
+
+}  // namespace Gravewick

@@ -6,6 +6,8 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+namespace Gravewick {
+
 void Keen::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject& other = collision.otherBodyObject();
     if (other.CompareTag("Balloon")) {
@@ -24,3 +26,5 @@ void Keen::OnCollisionEnter2D(const engine::Collision2D& collision) {
             survivor->Death();
     }
 }
+
+}  // namespace Gravewick

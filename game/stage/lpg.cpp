@@ -12,6 +12,8 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+namespace Gravewick {
+
 void LPG::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (exploded_ || !gameObject().alive())
         return;
@@ -51,3 +53,5 @@ void LPG::Explode() {
     SoundManager::PlayEffect("Explosion");
     engine::Destroy(gameObject());
 }
+
+}  // namespace Gravewick

@@ -1,5 +1,7 @@
 #include "game/stage/map_data.h"
 
+namespace Gravewick {
+
 const EntityModel* MapData::FindEntity(int id) const {
     if (!Entities)
         return nullptr;
@@ -9,3 +11,5 @@ const EntityModel* MapData::FindEntity(int id) const {
     }
     return nullptr;
 }
+
+}  // namespace Gravewick

@@ -5,7 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/util/json_record.h"
+#include "engine/util/json_fields.h"
+#include "engine/util/json_values.h"
 #include "engine/util/version.h"
 #include "game/stage/entity_type.h"
 #include "game/stage/jvector.h"
@@ -13,6 +14,8 @@
 // The records of a stage map. Declared keys are read without regard to case; a missing key
 // leaves its field at the default (0, false, or no value). Undeclared keys of entities and
 // effectors are kept, exact case, in Values; elsewhere they are ignored.
+
+namespace Gravewick {
 
 /// The stage's allowance of knives and balloons.
 struct ProjectileModel {
@@ -94,3 +97,5 @@ struct MapData {
     /// The first entity with this ID, or null.
     const EntityModel* FindEntity(int id) const;
 };
+
+}  // namespace Gravewick

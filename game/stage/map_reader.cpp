@@ -6,7 +6,10 @@
 
 #include "engine/util/composite_format.h"
 #include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
 #include "game/stage/stage_limits.h"
+
+namespace Gravewick {
 
 namespace {
 
@@ -42,11 +45,11 @@ public:
         : mapName_(mapName), where_(std::move(where)), kind_(kind) {}
 
     const nlohmann::json& Require(const engine::JsonValues& values, std::string_view key) const {
-        auto it = values.find(key);
-        if (it == values.end())
+        const nlohmann::json* value = values.Find(key);
+        if (!value)
             Fail(mapName_, where_,
                  engine::Format("\"{0}\" is missing (a {1} needs it)", key, kind_));
-        return it->second;
+        return *value;
     }
 
     void Boolean(const nlohmann::json& v, std::string_view key) const {
@@ -246,3 +249,5 @@ MapData ReadPlayableMap(std::string_view text, std::string_view mapName,
     CheckMapData(map, mapName, kindOf);
     return map;
 }
+
+}  // namespace Gravewick

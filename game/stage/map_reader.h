@@ -9,6 +9,8 @@
 
 #include "game/stage/map_data.h"
 
+namespace Gravewick {
+
 /// A stage map that cannot be played. The message names the map and the entry at fault.
 class MapError : public std::runtime_error {
 public:
@@ -39,3 +41,5 @@ void CheckMapData(const MapData& map, std::string_view mapName, const MapEntityK
 /// ParseMapData then CheckMapData.
 MapData ReadPlayableMap(std::string_view text, std::string_view mapName,
                         const MapEntityKindLookup& kindOf);
+
+}  // namespace Gravewick

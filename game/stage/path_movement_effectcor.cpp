@@ -10,12 +10,14 @@
 #include "game/stage/jvector.h"
 #include "game/stage/setting_values.h"
 
+namespace Gravewick {
+
 void PathMovementEffectcor::SetValue(const engine::JsonValues& values,
                                      const std::vector<engine::Ref<Entity>>& /*entityModels*/) {
     const std::string owner = gameObject().HierarchyPath() + " (PathMovement effector)";
     Speed = RequireSetting<float>(values, "Speed", owner);
     isLoop = RequireSetting<bool>(values, "Loop", owner);
-    loopType = RequireSetting<::LoopType>(values, "LoopType", owner);
+    loopType = RequireSetting<Gravewick::LoopType>(values, "LoopType", owner);
     Paths.clear();
     for (const JVector2& p : RequireSetting<std::vector<JVector2>>(values, "Paths", owner))
         Paths.push_back(p.ToVector2());
@@ -65,7 +67,7 @@ void PathMovementEffectcor::FixedUpdate() {
     pathIndex = reverse ? pathIndex - 1 : pathIndex + 1;
     if (pathIndex == count) {
         ++loopCount;
-        if (loopType == ::LoopType::Loop) {
+        if (loopType == Gravewick::LoopType::Loop) {
             pathIndex = 0;
         } else {
             reverse = true;
@@ -95,3 +97,5 @@ void PathMovementEffectcor::OnCollisionExit2D(const engine::Collision2D& collisi
     if (engine::GameObject* rider = Rider(collision))
         rider->SetParent(nullptr, true);
 }
+
+}  // namespace Gravewick

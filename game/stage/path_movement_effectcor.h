@@ -6,6 +6,8 @@
 #include "game/stage/entity_type.h"
 #include "game/stage/physics_effector.h"
 
+namespace Gravewick {
+
 /// Carries its entity along a polyline of world points at a constant speed: once, in a loop
 /// (straight back to the first point) or back and forth. Bodies that land on the entity ride
 /// along as its children until they leave it; ground shapes are never taken.
@@ -16,7 +18,7 @@ public:
     float Speed = 0;                  ///< world units per second
     std::vector<engine::Vec2> Paths;  ///< world points, in order
     bool isLoop = true;
-    ::LoopType loopType = ::LoopType::Loop;
+    Gravewick::LoopType loopType = Gravewick::LoopType::Loop;
     int loopCount = 0;  ///< passes completed
     int pathIndex = 0;  ///< the point being headed for
     bool reverse = false;
@@ -38,3 +40,5 @@ private:
     /// The rider a contact names, or null when it has no body, is ground or is the mover.
     engine::GameObject* Rider(const engine::Collision2D& collision) const;
 };
+
+}  // namespace Gravewick

@@ -3,6 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
 
+namespace Gravewick {
+
 void PhysicsEffector::Awake() {
     Target = engine::MakeRef(gameObject().GetComponent<engine::Rigidbody2D>());
 }
+
+}  // namespace Gravewick

@@ -7,11 +7,13 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
-#include "engine/util/json_record.h"
+#include "engine/util/json_values.h"
 
 namespace engine {
 class Rigidbody2D;
 }
+namespace Gravewick {
+
 class Entity;
 
 /// Base of the behaviours a stage map attaches to entities. When attached it takes the
@@ -35,3 +37,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace Gravewick

@@ -22,6 +22,8 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+namespace Gravewick {
+
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Entity>("Entity");
     registry.Register<Object>("Object");
@@ -50,3 +52,5 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     effectors.Register<RotationEffector>("Rotation");
     effectors.Register<RopeEffector>("Rope");
 }
+
+}  // namespace Gravewick

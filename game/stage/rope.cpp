@@ -19,6 +19,8 @@
 #include "game/stage/setting_values.h"
 #include "game/stage/stage_limits.h"
 
+namespace Gravewick {
+
 namespace {
 
 // The first entity of the loaded scenes whose id is `id`.
@@ -123,3 +125,5 @@ void Rope::Deserialize(engine::FieldReader& fields) {
     if (fields.Has("sprite"))
         sprite = engine::ReadSpriteField(fields, "sprite");
 }
+
+}  // namespace Gravewick

@@ -12,10 +12,12 @@ class Rigidbody2D;
 struct Sprite;
 }  // namespace engine
 
+namespace Gravewick {
+
 /// A chain of hinged segments hanging from the rope's own body, optionally holding another
 /// entity at its free end. A knife through any segment removes the whole rope (RopeLine).
 /// Template fields: "key", "sprite" (one segment, drawn tiled).
-class Rope : public ::Object {
+class Rope : public Gravewick::Object {
 public:
     ENGINE_COMPONENT(Rope)
 
@@ -37,3 +39,5 @@ public:
     void Start() override;
     void Deserialize(engine::FieldReader& fields) override;
 };
+
+}  // namespace Gravewick

@@ -15,6 +15,8 @@
 #include "game/stage/setting_values.h"
 #include "game/stage/stage_math.h"
 
+namespace Gravewick {
+
 void RopeEffector::Awake() {
     PhysicsEffector::Awake();
     engine::GameObject& self = gameObject();
@@ -109,3 +111,5 @@ void RopeEffector::Update() {
     line->SetPosition(0, {a.x, a.y, 0});
     line->SetPosition(1, {b.x, b.y, 0});
 }
+
+}  // namespace Gravewick

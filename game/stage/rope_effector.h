@@ -9,6 +9,8 @@ class DistanceJoint2D;
 class LineRenderer;
 }  // namespace engine
 
+namespace Gravewick {
+
 /// Ties its entity to another with a distance joint that only limits the greatest distance,
 /// and draws a straight line between the two anchor points. It cannot be cut; the line stops
 /// following once either entity is gone. A line renderer and a distance joint are added to
@@ -36,3 +38,5 @@ public:
     void Awake() override;
     void Update() override;
 };
+
+}  // namespace Gravewick

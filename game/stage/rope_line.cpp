@@ -5,6 +5,8 @@
 #include "engine/physics/collider2d.h"
 #include "game/stage/effect_manager.h"
 
+namespace Gravewick {
+
 void RopeLine::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject* rope = gameObject().parent();
     // Two segments crossed in one step: the first cut already took the rope.
@@ -16,3 +18,5 @@ void RopeLine::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::Destroy(other.gameObject());
     engine::Destroy(*rope);
 }
+
+}  // namespace Gravewick

@@ -8,6 +8,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/stage/setting_values.h"
 
+namespace Gravewick {
+
 void RotationEffector::SetValue(const engine::JsonValues& values,
                                 const std::vector<engine::Ref<Entity>>& /*entityModels*/) {
     Speed = RequireSetting<float>(values, "Speed",
@@ -27,3 +29,5 @@ void RotationEffector::FixedUpdate() {
     else
         transform().SetRotation(angle);
 }
+
+}  // namespace Gravewick

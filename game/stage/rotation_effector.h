@@ -2,6 +2,8 @@
 
 #include "game/stage/physics_effector.h"
 
+namespace Gravewick {
+
 /// Turns its entity at a constant angular speed, at every physics step.
 class RotationEffector : public PhysicsEffector {
 public:
@@ -18,3 +20,5 @@ public:
 
     void FixedUpdate() override;
 };
+
+}  // namespace Gravewick

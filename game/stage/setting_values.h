@@ -6,6 +6,8 @@
 
 #include "engine/util/json_record.h"
 
+namespace Gravewick {
+
 /// A stage entity's or effector's setting that is missing or of the wrong JSON type. The
 /// message names the owner (its object path and kind) and the key.
 class SettingError : public std::runtime_error {
@@ -18,13 +20,13 @@ public:
 /// message. Throws SettingError when the key is absent or its value does not fit T.
 template <class T>
 T RequireSetting(const engine::JsonValues& values, std::string_view key, std::string_view owner) {
-    auto it = values.find(key);
-    if (it == values.end()) {
+    const nlohmann::json* value = values.Find(key);
+    if (!value) {
         throw SettingError(std::string(owner) + ": the setting \"" + std::string(key) +
                            "\" is missing");
     }
     try {
-        return engine::FromJson<T>(it->second, key);
+        return engine::FromJson<T>(*value, key);
     } catch (const engine::JsonMappingError& e) {
         throw SettingError(std::string(owner) + ": the setting \"" + std::string(key) +
                            "\" is not valid: " + e.what());
@@ -36,3 +38,5 @@ template <class T>
 nlohmann::json SettingJson(const T& value) {
     return engine::ToJsonValue(value, {.enumNames = true});
 }
+
+}  // namespace Gravewick

@@ -4,6 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
+namespace Gravewick {
+
 void Spin::Update() {
     engine::Transform& t = transform();
     t.SetLocalRotation(t.localRotation() +
@@ -13,3 +15,5 @@ void Spin::Update() {
 void Spin::Deserialize(engine::FieldReader& fields) {
     fields.Read("spinPower", spinPower);
 }
+
+}  // namespace Gravewick

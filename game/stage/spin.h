@@ -3,6 +3,8 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 
+namespace Gravewick {
+
 /// Turns its object about z every frame. Template field: "spinPower" (degrees per second,
 /// counter-clockwise positive).
 class Spin : public engine::Component {
@@ -14,3 +16,5 @@ public:
     void Update() override;
     void Deserialize(engine::FieldReader& fields) override;
 };
+
+}  // namespace Gravewick

@@ -20,6 +20,10 @@
 #include "game/stage/physics_effector.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick::Save;
+
+namespace Gravewick {
+
 void StageGenerator::Deserialize(engine::FieldReader& fields) {
     engine::AssetRef table;
     if (fields.Read("entityDataContainer", table)) {
@@ -50,7 +54,7 @@ MapEntityKindLookup StageGenerator::KindLookup() const {
 }
 
 void StageGenerator::MapGenerator() {
-    const ::StageData* chosen = PlayerManager::Instance().StageData();
+    const Gravewick::StageData* chosen = PlayerManager::Instance().StageData();
     MapGenerator(PlayerManager::Instance().MapData(),
                  chosen ? engine::Format("stage {0}", chosen->ID) : std::string("stage"));
 }
@@ -158,10 +162,10 @@ void StageGenerator::GroundGenerator() {
     KindPass(EntityType::Ground);
 }
 
-std::vector<engine::Ref<::Object>> StageGenerator::ObjectGenerator() {
-    std::vector<engine::Ref<::Object>> objects;
+std::vector<engine::Ref<Gravewick::Object>> StageGenerator::ObjectGenerator() {
+    std::vector<engine::Ref<Gravewick::Object>> objects;
     for (Entity* e : KindPass(EntityType::Object))
-        objects.push_back(engine::MakeRef(e->gameObject().GetComponent<::Object>()));
+        objects.push_back(engine::MakeRef(e->gameObject().GetComponent<Gravewick::Object>()));
     return objects;
 }
 
@@ -209,3 +213,5 @@ void StageGenerator::DestroyBuilt() {
             engine::Destroy(e->gameObject());
     entities.clear();
 }
+
+}  // namespace Gravewick

@@ -13,6 +13,8 @@
 #include "game/stage/map_data.h"
 #include "game/stage/map_reader.h"
 
+namespace Gravewick {
+
 class Entity;
 class Object;
 class Zombie;
@@ -54,7 +56,7 @@ public:
     // The passes, in the order MapGenerator runs them.
     void EntityGenerator();
     void GroundGenerator();
-    std::vector<engine::Ref<::Object>> ObjectGenerator();
+    std::vector<engine::Ref<Gravewick::Object>> ObjectGenerator();
     void SurvivorGenerator();
     std::vector<engine::Ref<Zombie>> ZombieGenerator();
     void PhysiscEffectorGenerator();
@@ -75,3 +77,5 @@ private:
     const EffectorRegistry* effectors_ = nullptr;
     std::string building_;  ///< the map entry being built, for messages
 };
+
+}  // namespace Gravewick

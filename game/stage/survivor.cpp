@@ -1,7 +1,5 @@
 #include "game/stage/survivor.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/transform.h"
@@ -10,6 +8,8 @@
 #include "game/content/sound_manager.h"
 #include "game/play/game_manager.h"
 #include "game/stage/stage_generator.h"
+
+namespace Gravewick {
 
 namespace {
 
@@ -52,3 +52,5 @@ void Survivor::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (other.CompareTag("Knife") || other.CompareTag("Zombie"))
         Death();
 }
+
+}  // namespace Gravewick

@@ -3,6 +3,8 @@
 #include "engine/ui/binding/signal.h"
 #include "game/stage/entity.h"
 
+namespace Gravewick {
+
 /// An entity that must stay alive. It dies once, on touching a body tagged "Knife" or
 /// "Zombie" (a dead zombie too) or when play kills it: its animator's "Death" trigger is set
 /// and On_Death raised. Falling below the play area's bottom edge kills it and asks the game
@@ -32,3 +34,5 @@ protected:
 private:
     engine::Connection deathSound_;
 };
+
+}  // namespace Gravewick

@@ -1,7 +1,5 @@
 #include "game/stage/zombie.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/color.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -11,6 +9,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/content/sound_manager.h"
 #include "game/stage/death_tint.h"
+
+namespace Gravewick {
 
 void Zombie::Deserialize(engine::FieldReader& fields) {
     Entity::Deserialize(fields);
@@ -44,3 +44,5 @@ void Zombie::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.otherObject().CompareTag("Knife"))
         Death();
 }
+
+}  // namespace Gravewick

@@ -8,6 +8,8 @@ namespace engine {
 class Animator;
 }
 
+namespace Gravewick {
+
 /// An entity the player must kill. It dies once, on touching anything tagged "Knife" or when
 /// play kills it; dying tints it, plays its death sound, sets its animator's "Death" trigger
 /// and raises On_Death. A dead zombie stays as a body and keeps its tag.
@@ -42,3 +44,5 @@ private:
 
     engine::Connection ownDeath_;
 };
+
+}  // namespace Gravewick

@@ -22,6 +22,8 @@
 #include "tests/game/save/save_test_support.h"
 #include "tests/support/scratch_files.h"
 
+using namespace Gravewick::Save;
+
 namespace {
 
 struct PlayRun {

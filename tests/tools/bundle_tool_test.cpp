@@ -16,6 +16,8 @@
 #include "tests/support/scratch_files.h"
 #include "tools/gravewick-bundle/content_packer.h"
 
+using namespace Gravewick;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "tools/gravewick-solve/solve_report.h"
 #include "tools/gravewick-solve/throw_drag.h"
 
+using namespace Gravewick;
+
 namespace {
 
 TEST(SolveOptions, ReadsEachWayOfNamingStagesAndTheOutputs) {

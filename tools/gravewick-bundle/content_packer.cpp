@@ -41,6 +41,8 @@
 #include "tools/gravewick-bundle/run_program.h"
 #include "tools/gravewick-bundle/template_check.h"
 
+using namespace Gravewick;
+
 namespace fs = std::filesystem;
 
 namespace {

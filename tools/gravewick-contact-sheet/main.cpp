@@ -26,6 +26,8 @@
 #include "game/content/character_skin_data.h"
 #include "game/content/table_reader.h"
 
+using namespace Gravewick;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -24,7 +24,10 @@ int BundleServer::Start(const std::string& host, int port) {
     // httplib refuses paths that climb out with ".." before looking for the file.
     if (!server_->set_mount_point("/", root_.string()))
         throw std::runtime_error(root_.string() + ": cannot serve this folder");
-    server_->set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+    // Counted before the answer is written (the logger runs after), so a client that has its
+    // answer always finds its request counted.
+    server_->set_post_routing_handler(
+        [this](const httplib::Request&, httplib::Response&) { ++requests_; });
     server_->set_keep_alive_max_count(100);
     int bound = port;
     if (port == 0)

@@ -9,6 +9,8 @@
 
 #include "tools/gravewick-solve/stage_trial.h"
 
+using namespace Gravewick;
+
 namespace {
 
 double Round2(double v) {

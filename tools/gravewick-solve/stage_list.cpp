@@ -7,6 +7,8 @@
 #include "engine/core/scene_manager.h"
 #include "game/content/model_manager.h"
 
+using namespace Gravewick;
+
 std::vector<int> ShippedStageIds(const Gravewick::RuntimeSetup& setup) {
     Gravewick::RuntimeSetup quiet = setup;
     // Reading the tables writes no save file; the folder only has to be named.

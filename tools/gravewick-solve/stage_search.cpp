@@ -8,6 +8,8 @@
 
 #include "tools/gravewick-solve/trial_pool.h"
 
+using namespace Gravewick;
+
 namespace {
 
 constexpr int kLaterWait = 30;    ///< frames a later throw waits for the last one to land

@@ -30,6 +30,8 @@
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
 
+using namespace Gravewick;
+
 namespace {
 
 using GameState = GameManager::GameState;

@@ -5,6 +5,8 @@
 
 #include "game/play/character.h"
 
+using namespace Gravewick;
+
 namespace {
 constexpr double kDegrees = 57.29577951308232;
 

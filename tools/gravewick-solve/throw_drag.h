@@ -9,7 +9,7 @@
 /// thrower's `dis`); the throw flies along the pull. `waitFrames` are frames to wait before
 /// the drag begins, once the thrower is free to throw again.
 struct SolverThrow {
-    ProjectileTypes projectile = ProjectileTypes::Knife;
+    Gravewick::ProjectileTypes projectile = Gravewick::ProjectileTypes::Knife;
     int pullX = 0;
     int pullY = 0;
     int waitFrames = 0;
@@ -23,8 +23,8 @@ struct SolverThrow {
 
     /// The drag closest to a throw at `angleDegrees` with `power` (clamped to the range a
     /// drag can give) on a screen `screenWidth` pixels wide.
-    static SolverThrow FromAngle(ProjectileTypes projectile, double angleDegrees, double power,
-                                 int screenWidth = 1920);
+    static SolverThrow FromAngle(Gravewick::ProjectileTypes projectile, double angleDegrees,
+                                 double power, int screenWidth = 1920);
     /// The slowest throw a drag can make (shorter drags throw nothing), in world units per s.
     static double MinimumPower(int screenWidth = 1920);
 

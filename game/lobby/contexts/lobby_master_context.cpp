@@ -1,6 +1,5 @@
 #include "game/lobby/contexts/lobby_master_context.h"
 
-#include <nlohmann/json.hpp>
 #include "engine/core/log.h"
 
 #include "engine/core/trace.h"
@@ -11,6 +10,9 @@
 #include "game/lobby/ui_view.h"
 #include "game/play/contexts/local_hours.h"
 #include "game/save/player_manager.h"
+
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Lobby {
 
@@ -56,7 +58,7 @@ LobbyMasterContext::LobbyMasterContext() {
 }
 
 void LobbyMasterContext::RequestReview() {
-    const ::StageData* current = PlayerManager::Instance().StageData();
+    const Gravewick::StageData* current = PlayerManager::Instance().StageData();
     if (!current)
         return;
     // Each request names the other one's buttons.
@@ -71,7 +73,7 @@ void LobbyMasterContext::TestMarket() {
     engine::LogInfo(std::string("store page: ") + kMarketLink);
 }
 
-::DayDate LobbyMasterContext::TestDay() {
+Game::DayDate LobbyMasterContext::TestDay() {
     return DayDateAt(LocalHoursNow());
 }
 

@@ -26,7 +26,7 @@ public:
 
     engine::Property<int> Character{this, "Character", 0};
     engine::Property<std::string> LanguageCode{this, "LanguageCode"};
-    engine::Property<::DayDate> DayDate{this, "DayDate", ::DayDate::Morning};
+    engine::Property<Game::DayDate> DayDate{this, "DayDate", Game::DayDate::Morning};
     engine::Property<std::shared_ptr<TopInterfaceContext>> TopInterface{this, "TopInterface"};
     engine::Property<std::shared_ptr<ProfileContext>> Profile{this, "Profile"};
     engine::Property<std::shared_ptr<StageInformationContext>> StageInformation{this,
@@ -36,7 +36,7 @@ public:
     /// Opens the game's store page (traced as "link_opened"; no platform opens it yet).
     static void TestMarket();
     /// The look for the device's local time now.
-    static ::DayDate TestDay();
+    static Game::DayDate TestDay();
 
     /// Ends the subscriptions to the player manager; the lobby view calls it when it goes,
     /// so nothing acts on an unloaded lobby even while someone still holds this context.

@@ -5,6 +5,8 @@
 #include "game/lobby/ui_view.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Lobby {
 
 ProfileContext::ProfileContext() {

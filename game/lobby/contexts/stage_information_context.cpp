@@ -11,11 +11,13 @@
 #include "game/play/contexts/fish_ticket.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Lobby {
 
 namespace {
 
-const ::StageData* StageRow(int stage) {
+const Gravewick::StageData* StageRow(int stage) {
     const auto& stages = ModelManager::Instance().StageDataContainer();
     if (!stages || stage < 0 || static_cast<size_t>(stage) >= stages->ListItem.size())
         return nullptr;
@@ -25,7 +27,7 @@ const ::StageData* StageRow(int stage) {
 }  // namespace
 
 bool StageInformationContext::SetStage(int stage) {
-    const ::StageData* row = StageRow(stage);
+    const Gravewick::StageData* row = StageRow(stage);
     if (!row)
         return false;
     PlayerManager& player = PlayerManager::Instance();
@@ -61,7 +63,7 @@ bool StageInformationContext::SetStage(int stage) {
 void StageInformationContext::OnPlayGame() {
     if (!Game::CheckStageFish())
         return;
-    const ::StageData* row = StageRow(Stage);
+    const Gravewick::StageData* row = StageRow(Stage);
     if (!row) {
         engine::LogError("stage information: stage " + std::to_string(Stage) +
                          " has no stage table row; nothing is started");

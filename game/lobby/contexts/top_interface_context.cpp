@@ -9,6 +9,8 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Lobby {
 
 namespace {

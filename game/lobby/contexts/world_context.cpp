@@ -7,12 +7,14 @@
 #include "game/lobby/popup_manager.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Lobby {
 
 WorldContext::WorldContext(int stage, int maxStage) {
     MaxStage = maxStage;
     Stage = stage;
-    const ::StageData* current = PlayerManager::Instance().StageData();
+    const Gravewick::StageData* current = PlayerManager::Instance().StageData();
     StagePage = current ? std::max(0, current->ID) / kIslandsPerPage : 0;
     NewMethod();
     Reload();

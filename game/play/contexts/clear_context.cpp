@@ -7,6 +7,8 @@
 #include "game/play/contexts/fish_ticket.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Game {
 
 ClearContext::ClearContext(const CharacterSkinData* skin) {
@@ -17,7 +19,7 @@ ClearContext::ClearContext(const CharacterSkinData* skin) {
 void ClearContext::OnNextStage() {
     ResumeTime();
     PlayerManager& player = PlayerManager::Instance();
-    const ::StageData* current = player.StageData();
+    const Gravewick::StageData* current = player.StageData();
     const auto& stages = ModelManager::Instance().StageDataContainer();
     if (!current || !stages) {
         engine::LogError(

@@ -5,7 +5,9 @@
 #include "engine/ui/binding/context.h"
 #include "engine/ui/binding/property.h"
 
+namespace Gravewick {
 struct CharacterSkinData;
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 

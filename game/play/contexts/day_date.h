@@ -4,6 +4,8 @@
 
 #include "engine/util/enum_names.h"
 
+namespace Gravewick::Contexts::Game {
+
 /// The time-of-day look of a screen, chosen from the device's local clock.
 enum class DayDate { Morning = 0, Evening = 1, Dawning = 2 };
 
@@ -22,3 +24,5 @@ constexpr DayDate DayDateAt(float hours) {
         return DayDate::Evening;
     return DayDate::Dawning;
 }
+
+}  // namespace Gravewick::Contexts::Game

@@ -5,6 +5,8 @@
 #include "game/lobby/popup_manager.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Game {
 
 bool CheckStageFish() {

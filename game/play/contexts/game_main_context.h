@@ -9,11 +9,13 @@
 #include "engine/ui/binding/signal.h"
 #include "game/play/projectile.h"
 
+namespace Gravewick {
 struct CharacterSkinData;
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 
-using ::ProjectileTypes;
+using Gravewick::ProjectileTypes;
 
 /// The play screen: stage numbers, what is left to throw and to kill, the clock and the
 /// projectile choice.

@@ -14,6 +14,8 @@
 #include "game/play/contexts/worn_skin.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Game {
 
 namespace {
@@ -42,8 +44,8 @@ GameScreenSetup GameScreenSetup::FromPlayer() {
     PlayerManager& player = PlayerManager::Instance();
     GameScreenSetup setup;
     setup.languageCode = player.LanguageCode();
-    const ::MapData map = player.MapData();  // throws MapError without a readable stage
-    const ::StageData& stage = *player.StageData();
+    const Gravewick::MapData map = player.MapData();  // throws MapError without a readable stage
+    const Gravewick::StageData& stage = *player.StageData();
     setup.localHours = LocalHoursNow();
     setup.stageId = stage.ID;
     setup.mainStage = stage.MainStage;
@@ -66,11 +68,11 @@ GameMasterContext::GameMasterContext(const GameScreenSetup& setup) : stageId_(se
     Pause = std::make_shared<PauseContext>();
     Fail = std::make_shared<FailContext>();
     Clear = std::make_shared<ClearContext>(setup.skin);
-    Tutorial = std::make_shared<::TutorialContext>();
+    Tutorial = std::make_shared<Game::TutorialContext>();
     LanguageCode = setup.languageCode;
     GameState = State::Game;
     for (const std::string& mission : setup.missions)
-        GameMissionItems.Add(std::make_shared<::GameMissionItemContext>(mission));
+        GameMissionItems.Add(std::make_shared<Game::GameMissionItemContext>(mission));
     auto main = std::make_shared<GameMainContext>(setup.skin);
     main->GameTime = static_cast<float>(setup.gameTime);
     main->Balloon = setup.balloon;

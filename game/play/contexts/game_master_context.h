@@ -18,7 +18,9 @@
 #include "game/play/contexts/tutorial_context.h"
 #include "game/play/game_state.h"
 
+namespace Gravewick {
 struct CharacterSkinData;
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 
@@ -57,11 +59,11 @@ public:
     engine::Property<std::shared_ptr<PauseContext>> Pause{this, "Pause"};
     engine::Property<std::shared_ptr<FailContext>> Fail{this, "Fail"};
     engine::Property<std::shared_ptr<ClearContext>> Clear{this, "Clear"};
-    engine::Property<std::shared_ptr<::TutorialContext>> Tutorial{this, "Tutorial"};
+    engine::Property<std::shared_ptr<Game::TutorialContext>> Tutorial{this, "Tutorial"};
     /// The stage's three mission lines in mission order (none without a mission row).
-    engine::Collection<::GameMissionItemContext> GameMissionItems{this, "GameMissionItems"};
+    engine::Collection<Game::GameMissionItemContext> GameMissionItems{this, "GameMissionItems"};
     engine::Property<State> GameState{this, "GameState", State::Game};
-    engine::Property<::DayDate> DayDate{this, "DayDate", ::DayDate::Morning};
+    engine::Property<Game::DayDate> DayDate{this, "DayDate", Game::DayDate::Morning};
     engine::Property<std::string> LanguageCode{this, "LanguageCode"};
 
     /// The stage played (not bound).

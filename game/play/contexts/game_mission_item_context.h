@@ -6,6 +6,8 @@
 #include "engine/ui/binding/context.h"
 #include "engine/ui/binding/property.h"
 
+namespace Gravewick::Contexts::Game {
+
 /// One mission line of the game screen: its text and whether it is achieved (at this clear or
 /// an earlier one), with the two tints the line is drawn in.
 class GameMissionItemContext : public engine::Context {
@@ -28,3 +30,5 @@ public:
 private:
     engine::Connection successWatch_;
 };
+
+}  // namespace Gravewick::Contexts::Game

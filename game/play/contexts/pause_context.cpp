@@ -4,6 +4,8 @@
 #include "game/play/contexts/fish_ticket.h"
 #include "game/save/player_manager.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Game {
 
 void PauseContext::OnGameReplay() {

@@ -1,5 +1,7 @@
 #include "game/play/contexts/tutorial_context.h"
 
+namespace Gravewick::Contexts::Game {
+
 int TutorialContext::count(int stage) {
     if (stage < 0 || stage >= static_cast<int>(kPageCount.size()))
         return 0;
@@ -18,3 +20,5 @@ void TutorialContext::NextPage() {
     else
         Show = false;
 }
+
+}  // namespace Gravewick::Contexts::Game

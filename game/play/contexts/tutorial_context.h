@@ -6,6 +6,8 @@
 #include "engine/ui/binding/context.h"
 #include "engine/ui/binding/property.h"
 
+namespace Gravewick::Contexts::Game {
+
 /// The tutorial overlay of the first three stages: whether it shows, which stage's pages,
 /// which page, and the two canvas positions its pointers point at.
 class TutorialContext : public engine::Context {
@@ -34,3 +36,5 @@ public:
     /// `Show` = false.
     void NextPage();
 };
+
+}  // namespace Gravewick::Contexts::Game

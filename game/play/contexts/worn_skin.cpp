@@ -8,6 +8,8 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_error.h"
 
+using namespace Gravewick::Save;
+
 namespace Gravewick::Contexts::Game {
 
 const CharacterSkinData* WornSkin() {

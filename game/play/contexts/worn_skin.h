@@ -1,6 +1,8 @@
 #pragma once
 
+namespace Gravewick {
 struct CharacterSkinData;
+}  // namespace Gravewick
 
 namespace Gravewick::Contexts::Game {
 

@@ -5,6 +5,8 @@
 #include "game/content/abs_reward_data.h"
 #include "game/content/random_source.h"
 
+using namespace Gravewick;
+
 namespace {
 
 // Gives the closed range's upper end, or a fixed fraction of it.

@@ -13,6 +13,8 @@
 #include "game/content/bundle_manager.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick;
+
 namespace {
 
 // Bundle archives written as the bundle tool writes them, opened from their folder.

@@ -5,6 +5,8 @@
 #include "game/content/mission_data.h"
 #include "game/content/table_reader.h"
 
+using namespace Gravewick;
+
 namespace {
 
 LocaleDataContainer Locale() {

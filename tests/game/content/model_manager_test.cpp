@@ -8,6 +8,8 @@
 #include "engine/ui/binding/locale_provider.h"
 #include "game/content/bundle_manager.h"
 
+using namespace Gravewick;
+
 namespace {
 
 const std::string kMini = std::string(GRAVEWICK_FIXTURES) + "/content/mini";

@@ -5,6 +5,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 
+using namespace Gravewick;
+
 namespace {
 
 int gCreates = 0;

@@ -10,6 +10,8 @@
 #include "game/content/sound_manager.h"
 #include "tests/engine/audio/audio_fixture.h"
 
+using namespace Gravewick;
+
 namespace {
 
 class SoundManagerTest : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
 
+using namespace Gravewick;
+
 namespace {
 
 // The message of the ContentError that reading `text` as table T raises, or "" if none.

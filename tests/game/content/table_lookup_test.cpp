@@ -14,6 +14,8 @@
 #include "game/content/stage_data.h"
 #include "game/content/table_reader.h"
 
+using namespace Gravewick;
+
 namespace {
 
 template <class T>

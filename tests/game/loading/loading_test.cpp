@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "engine/audio/audio_server.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/content/bundle_archive_writer.h"
 #include "engine/content/bundle_delivery.h"
 #include "engine/content/bundle_manifest.h"
 #include "engine/content/http_transfer.h"
+#include "engine/content/recipe_sound_source.h"
 #include "engine/core/asset_source.h"
 #include "engine/core/input.h"
 #include "engine/core/runtime.h"
@@ -20,6 +24,9 @@
 #include "game/play/register_game_components.h"
 #include "game/save/player_manager.h"
 #include "tests/game/save/save_test_support.h"
+
+using namespace Gravewick;
+using namespace Gravewick::Save;
 
 namespace fs = std::filesystem;
 using namespace Gravewick::Loading;
@@ -125,8 +132,9 @@ protected:
         rt.clock().Pin(save_test::T0().Ticks(), save_test::kLocalOffsetMinutes);
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path() / "saves");
         auto assets = std::make_shared<engine::LayeredAssetSource>();
-        assets->Add(std::make_shared<engine::FolderAssetSource>(std::string(GRAVEWICK_SOURCE_DIR) +
-                                                                "/assets"));
+        assets->Add(
+            std::make_shared<engine::RecipeSoundSource>(std::make_shared<engine::FolderAssetSource>(
+                std::string(GRAVEWICK_SOURCE_DIR) + "/assets")));
         rt.SetAssetSource(assets);
         RegisterGameComponents(rt.registry());
         rt.Get<engine::BundleDelivery>().SetCacheFolder(folder.path() / "cache");
@@ -137,7 +145,9 @@ protected:
         BundleManager::Instance().SetUrl(url);
     }
     fs::path served() const { return folder.path() / "served"; }
-    Loading& screen() { return *rt.scenes().Find("UI")->GetComponent<Loading>(); }
+    Gravewick::Loading::Loading& screen() {
+        return *rt.scenes().Find("UI")->GetComponent<Gravewick::Loading::Loading>();
+    }
     // Frames until `done` holds, giving the background threads time.
     bool FramesUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 2000 && !done(); ++i) {
@@ -191,6 +201,13 @@ TEST_F(LoadingScreenTest, FirstRunWritesTheNewPlayerThenNoNetworkThenRetryShowsT
     ASSERT_TRUE(FramesUntil([&] { return screen().progress() == 1.0f; }));
     EXPECT_TRUE(BundleManager::Instance().IsVersionCached());
     EXPECT_FALSE(screen().promptShown());
+
+    // Both presses clicked, with the built-in sound: the sound table is not downloaded yet.
+    const auto& events =
+        static_cast<engine::SilentAudioBackend&>(rt.Get<engine::AudioServer>().backend()).events();
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         engine::AudioEvent{"effect", "play", "builtin:loading/ui_click.wav", 0}),
+              2);
 }
 
 TEST_F(LoadingScreenTest, WithEveryBundleCachedNoPromptIsShownAndTheBarIsFullAtOnce) {

@@ -8,6 +8,9 @@
 #include "game/play/register_game_components.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick::Loading;
+using namespace Gravewick;
+
 namespace {
 
 // The splash scene of the game's own content.

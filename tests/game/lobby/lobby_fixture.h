@@ -26,7 +26,7 @@ class BackKeyReader : public engine::Component {
 public:
     ENGINE_COMPONENT(BackKeyReader)
     void Update() override {
-        if (UINavigation::Instance().HandleBackKey())
+        if (Gravewick::UINavigation::Instance().HandleBackKey())
             ++closed;
     }
     int closed = 0;
@@ -44,9 +44,9 @@ protected:
         assets->Add(std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets"));
         rt().SetAssetSource(assets);
         engine::RegisterUiComponents(rt().registry());
-        RegisterLobbyComponents(rt().registry());
+        Gravewick::RegisterLobbyComponents(rt().registry());
 
-        auto locale = std::make_shared<LocaleDataContainer>();
+        auto locale = std::make_shared<Gravewick::LocaleDataContainer>();
         locale->ListItem = {
             {{}, "language", "한국어", "English", "日本語", "中文"},
             {{}, "languageCode", "ko", "en", "jp", "zh"},
@@ -65,10 +65,10 @@ protected:
             {{}, "two.values", "{0}(이)나 {1}(으)로", "{0} of {1}", "", ""},
             {{}, "popup.fishLack", "두 번째 줄", "second row", "", ""},
         };
-        ModelManager::Instance().SetLocaleDataContainer(locale);
-        auto sounds = std::make_shared<SoundDataContainer>();
+        Gravewick::ModelManager::Instance().SetLocaleDataContainer(locale);
+        auto sounds = std::make_shared<Gravewick::SoundDataContainer>();
         sounds->ListItem = {{{}, "Ui_Click", {"audio", "click.wav"}}};
-        ModelManager::Instance().SetSoundDataContainer(sounds);
+        Gravewick::ModelManager::Instance().SetSoundDataContainer(sounds);
     }
 
     engine::Runtime& rt() { return world_.runtime; }

@@ -21,40 +21,40 @@ namespace lobby_test {
 class LobbyMasterTest : public contexts_test::ContextsTest {
 protected:
     LobbyMasterTest() {
-        auto stages = std::make_shared<StageDataContainer>();
-        auto missions = std::make_shared<MissionDataContainer>();
+        auto stages = std::make_shared<Gravewick::StageDataContainer>();
+        auto missions = std::make_shared<Gravewick::MissionDataContainer>();
         for (int id = 0; id < 25; ++id) {
-            StageData row;
+            Gravewick::StageData row;
             row.ID = id;
             row.MainStage = id / 10 + 1;
             row.SubStage = id % 10 + 1;
             row.Map = contexts_test::Map(id, 45, 3, 1);
             stages->ListItem.push_back(row);
-            MissionData m;
+            Gravewick::MissionData m;
             m.StageID = id;
-            m.MissionType_1 = MissionType::KnifeUsed;
+            m.MissionType_1 = Gravewick::MissionType::KnifeUsed;
             m.MssionValue_1 = 2;
-            m.MissionType_2 = MissionType::TimeAttack;
+            m.MissionType_2 = Gravewick::MissionType::TimeAttack;
             m.MssionValue_2 = 30;
             missions->ListItem.push_back(m);
         }
-        ModelManager::Instance().SetStageDataContainer(stages);
-        ModelManager::Instance().SetMissionDataContainer(missions);
-        auto locale =
-            std::make_shared<LocaleDataContainer>(*ModelManager::Instance().LocaleDataContainer());
+        Gravewick::ModelManager::Instance().SetStageDataContainer(stages);
+        Gravewick::ModelManager::Instance().SetMissionDataContainer(missions);
+        auto locale = std::make_shared<Gravewick::LocaleDataContainer>(
+            *Gravewick::ModelManager::Instance().LocaleDataContainer());
         for (const char* key :
              {"popup.review_0", "popup.review_1", "popup.review_0.yes", "popup.review_0.no",
               "popup.review_1.yes", "popup.review_1.no", "popup.stageFail"})
             locale->ListItem.push_back({{}, key, key, key, key, key});
-        ModelManager::Instance().SetLocaleDataContainer(locale);
+        Gravewick::ModelManager::Instance().SetLocaleDataContainer(locale);
         // A second character to gain.
-        auto skins = std::make_shared<CharacterSkinDataContainer>(
-            *ModelManager::Instance().CharacterSkinDataContainer());
-        CharacterSkinData second;
+        auto skins = std::make_shared<Gravewick::CharacterSkinDataContainer>(
+            *Gravewick::ModelManager::Instance().CharacterSkinDataContainer());
+        Gravewick::CharacterSkinData second;
         second.ID = 1;
-        second.CharacterType = static_cast<::CharacterType>(1);
+        second.CharacterType = static_cast<Gravewick::CharacterType>(1);
         skins->ListItem.push_back(second);
-        ModelManager::Instance().SetCharacterSkinDataContainer(skins);
+        Gravewick::ModelManager::Instance().SetCharacterSkinDataContainer(skins);
         player().SetStageData(nullptr);
         Build(R"({"name":"Panels","children":[
             {"name":"Attendance","active":false,"components":[{"type":"UIView","viewName":"Attendance"}]},
@@ -83,19 +83,21 @@ protected:
     }
     std::vector<std::string> PopupMessages() {
         std::vector<std::string> out;
-        for (PopupWindow* w : rt().scenes().FindObjectsOfType<PopupWindow>(true))
+        for (Gravewick::PopupWindow* w :
+             rt().scenes().FindObjectsOfType<Gravewick::PopupWindow>(true))
             if (w->context())
                 out.push_back(w->context()->Contents.Get());
         return out;
     }
     std::vector<std::shared_ptr<Gravewick::Contexts::PopupContext>> PopupRequests() {
         std::vector<std::shared_ptr<Gravewick::Contexts::PopupContext>> out;
-        for (PopupWindow* w : rt().scenes().FindObjectsOfType<PopupWindow>(true))
+        for (Gravewick::PopupWindow* w :
+             rt().scenes().FindObjectsOfType<Gravewick::PopupWindow>(true))
             out.push_back(w->context());
         return out;
     }
     bool PanelActive(const std::string& name) {
-        for (UIView* v : rt().scenes().FindObjectsOfType<UIView>(true))
+        for (Gravewick::UIView* v : rt().scenes().FindObjectsOfType<Gravewick::UIView>(true))
             if (v->viewName() == name)
                 return v->gameObject().activeSelf();
         return false;

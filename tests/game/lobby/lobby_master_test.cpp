@@ -4,6 +4,9 @@
 #include "game/lobby/ui_navigation.h"
 #include "tests/game/lobby/lobby_master_fixture.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Contexts::Game;
+
 namespace {
 
 using Gravewick::Contexts::Lobby::LobbyMasterContext;
@@ -201,7 +204,7 @@ protected:
         for (int id = 0; id < 2; ++id) {
             CharacterData row;
             row.ID = id;
-            row.CharacterType = static_cast<::CharacterType>(id);
+            row.CharacterType = static_cast<Gravewick::CharacterType>(id);
             row.Portraits = {{"character", "c" + std::to_string(id) + "_open.png"},
                              {"character", "c" + std::to_string(id) + "_blink.png"}};
             characters->ListItem.push_back(row);

@@ -10,6 +10,8 @@
 #include "game/lobby/world_ui.h"
 #include "tests/game/lobby/lobby_master_fixture.h"
 
+using namespace Gravewick;
+
 namespace {
 
 using Gravewick::Contexts::Lobby::ProfileContext;

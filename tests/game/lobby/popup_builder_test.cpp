@@ -7,6 +7,9 @@
 #include "game/lobby/popup_context.h"
 #include "lobby_fixture.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace {
 
 using Gravewick::Contexts::PopupContext;

@@ -15,6 +15,9 @@
 #include "game/lobby/ui_view.h"
 #include "lobby_fixture.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace {
 
 using Gravewick::Contexts::PopupContext;

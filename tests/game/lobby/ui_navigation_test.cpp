@@ -11,6 +11,8 @@
 #include "game/lobby/ui_view.h"
 #include "lobby_fixture.h"
 
+using namespace Gravewick;
+
 namespace {
 
 constexpr const char* kPanels = R"({"name":"Lobby","objects":[

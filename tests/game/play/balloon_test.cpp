@@ -13,6 +13,7 @@
 #include "play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick;
 using play_test::PlayTest;
 
 namespace {

@@ -19,6 +19,8 @@
 #include "stage_play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick;
+using namespace Gravewick::Save;
 using stage_play_test::StagePlayTest;
 
 namespace {

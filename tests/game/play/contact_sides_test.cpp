@@ -14,6 +14,7 @@
 #include "play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick;
 using play_test::PlayTest;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "game/play/scrolling_picture.h"
 #include "tests/game/play/contexts_fixture.h"
 
+using namespace Gravewick;
+
 namespace {
 
 class ClearViewTest : public contexts_test::ContextsTest {

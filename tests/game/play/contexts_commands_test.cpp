@@ -6,6 +6,8 @@
 #include "engine/ui/binding/command.h"
 #include "tests/game/play/contexts_fixture.h"
 
+using namespace Gravewick;
+
 namespace {
 
 using Gravewick::Contexts::Game::GameState;

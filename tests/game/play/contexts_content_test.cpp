@@ -31,6 +31,9 @@
 #include "game/save/save_storage.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace {
 
 using Gravewick::Contexts::Game::GameMasterContext;

@@ -51,17 +51,17 @@ protected:
         assets->Add(std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets"));
         rt().SetAssetSource(assets);
         engine::RegisterUiComponents(rt().registry());
-        RegisterLobbyComponents(rt().registry());
-        RegisterPlayComponents(rt().registry());
+        Gravewick::RegisterLobbyComponents(rt().registry());
+        Gravewick::RegisterPlayComponents(rt().registry());
         // Popups open over the first root canvas.
         engine::Instantiate(*engine::Template::Parse(
             "test:canvas.json", R"({"name":"Canvas","components":[{"type":"Canvas"}]})"));
 
-        PlayerManager::Instance().WriteNewPlayer();
-        ModelManager& model = ModelManager::Instance();
-        auto stages = std::make_shared<StageDataContainer>();
+        Gravewick::Save::PlayerManager::Instance().WriteNewPlayer();
+        Gravewick::ModelManager& model = Gravewick::ModelManager::Instance();
+        auto stages = std::make_shared<Gravewick::StageDataContainer>();
         for (int id = 0; id < 3; ++id) {
-            StageData row;
+            Gravewick::StageData row;
             row.ID = id;
             row.MainStage = 1;
             row.SubStage = id + 1;
@@ -69,19 +69,19 @@ protected:
             stages->ListItem.push_back(row);
         }
         model.SetStageDataContainer(stages);
-        auto missions = std::make_shared<MissionDataContainer>();
-        MissionData m0;
+        auto missions = std::make_shared<Gravewick::MissionDataContainer>();
+        Gravewick::MissionData m0;
         m0.StageID = 0;
-        MissionData m1;
+        Gravewick::MissionData m1;
         m1.StageID = 1;
-        m1.MissionType_1 = MissionType::KnifeUsed;
+        m1.MissionType_1 = Gravewick::MissionType::KnifeUsed;
         m1.MssionValue_1 = 2;
-        m1.MissionType_2 = MissionType::TimeAttack;
+        m1.MissionType_2 = Gravewick::MissionType::TimeAttack;
         m1.MssionValue_2 = 30;
         missions->ListItem = {m0, m1};
         model.SetMissionDataContainer(missions);
-        auto skins = std::make_shared<CharacterSkinDataContainer>();
-        CharacterSkinData skin;
+        auto skins = std::make_shared<Gravewick::CharacterSkinDataContainer>();
+        Gravewick::CharacterSkinData skin;
         skin.KnifeIcon = {"costuome", "knife_icon.png"};
         skin.BalloonIcon = {"costuome", "balloon_icon.png"};
         for (int i = 0; i < 4; ++i) {
@@ -91,7 +91,7 @@ protected:
         }
         skins->ListItem.push_back(skin);
         model.SetCharacterSkinDataContainer(skins);
-        auto locale = std::make_shared<LocaleDataContainer>();
+        auto locale = std::make_shared<Gravewick::LocaleDataContainer>();
         locale->ListItem = {
             {{}, "popup.confirm", "확인", "OK", "OK", "确定"},
             {{}, "popup.fishLack", "물고기가 부족해요", "Out of fish", "魚が足りません", "鱼不够"},
@@ -106,10 +106,10 @@ protected:
     ~ContextsTest() override { engine::Time::SetTimeScale(1); }
 
     engine::Runtime& rt() { return world_.runtime; }
-    PlayerManager& player() { return PlayerManager::Instance(); }
+    Gravewick::Save::PlayerManager& player() { return Gravewick::Save::PlayerManager::Instance(); }
     void Choose(int stage) {
-        player().LoadStage(
-            ModelManager::Instance().StageDataContainer()->ListItem.at(static_cast<size_t>(stage)));
+        player().LoadStage(Gravewick::ModelManager::Instance().StageDataContainer()->ListItem.at(
+            static_cast<size_t>(stage)));
     }
     std::shared_ptr<Gravewick::Contexts::Game::GameMasterContext> Screen() {
         return Gravewick::Contexts::Game::GameMasterContext::Create();
@@ -124,7 +124,10 @@ protected:
         return rt().scenes().activeScene().name();
     }
     size_t popups() {
-        return rt().scenes().FindObjectsOfType<PopupWindow>(/*includeInactive=*/true).size();
+        return rt()
+            .scenes()
+            .FindObjectsOfType<Gravewick::PopupWindow>(/*includeInactive=*/true)
+            .size();
     }
     engine::GameObject& Build(const std::string& json) {
         return engine::Instantiate(*engine::Template::Parse("test:screen.json", json));

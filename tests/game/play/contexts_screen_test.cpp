@@ -12,6 +12,9 @@
 #include "game/play/game_manager.h"
 #include "tests/game/play/contexts_fixture.h"
 
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick;
+
 namespace {
 
 using Gravewick::Contexts::Game::GameState;

@@ -7,6 +7,9 @@
 #include "game/play/tutorial_view.h"
 #include "tests/game/play/contexts_fixture.h"
 
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick;
+
 namespace {
 
 TEST(TutorialContextTest, PagesTurnUntilTheLastThenTheOverlayHides) {

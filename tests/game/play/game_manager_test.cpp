@@ -16,6 +16,9 @@
 #include "stage_play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick;
+using namespace Gravewick::Contexts::Game;
+using namespace Gravewick::Save;
 using stage_play_test::StagePlayTest;
 using State = GameManager::GameState;
 

@@ -11,6 +11,7 @@
 #include "play_fixture.h"
 
 using namespace engine;
+using namespace Gravewick;
 using play_test::PlayTest;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "game/content/table_reader.h"
 #include "game/play/mission_rules.h"
 
+using namespace Gravewick;
+
 namespace {
 
 TEST(MissionRules, AMissionAsksOnlyForWhatItsStageMakesPossible) {

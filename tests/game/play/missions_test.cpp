@@ -8,6 +8,9 @@
 #include "game/stage/zombie.h"
 #include "stage_play_fixture.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 using stage_play_test::StagePlayTest;
 
 namespace {

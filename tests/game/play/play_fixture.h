@@ -39,13 +39,13 @@ protected:
     PlayTest() {
         rt.clock().Pin(save_test::T0().Ticks(), 0);
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
-        PlayerManager::Instance().WriteNewPlayer();
-        auto skins = std::make_shared<CharacterSkinDataContainer>();
-        CharacterSkinData row;
+        Gravewick::Save::PlayerManager::Instance().WriteNewPlayer();
+        auto skins = std::make_shared<Gravewick::CharacterSkinDataContainer>();
+        Gravewick::CharacterSkinData row;
         row.ID = 0;
         row.BalloonEffect = {"costuome", "fx/burst.json"};
         skins->ListItem.push_back(row);
-        ModelManager::Instance().SetCharacterSkinDataContainer(skins);
+        Gravewick::ModelManager::Instance().SetCharacterSkinDataContainer(skins);
         assets->Put("costuome:fx/burst.json", kBurst);
         assets->Put("game:t/knife.json", kKnife);
         assets->Put("game:t/balloon.json", kBalloon);
@@ -57,11 +57,11 @@ protected:
                                    engine::Vec3{at.x, at.y, 0}, rotation);
     }
     /// A knife flying at `speed` in the direction `degrees`, nose first.
-    Knife& Throw(engine::Vec2 at, float degrees, float speed) {
+    Gravewick::Knife& Throw(engine::Vec2 at, float degrees, float speed) {
         engine::GameObject& o = Spawn("game:t/knife.json", at, degrees);
         const float r = degrees * 0.017453292f;
         Body(o).SetVelocity({std::cos(r) * speed, std::sin(r) * speed});
-        return *o.GetComponent<Knife>();
+        return *o.GetComponent<Gravewick::Knife>();
     }
     /// A static wall without a body whose left face stands at x.
     engine::GameObject& Wall(float x) {

@@ -6,6 +6,8 @@
 
 #include "game/play/stage_framing.h"
 
+using namespace Gravewick;
+
 namespace {
 
 using engine::ScreenRect;

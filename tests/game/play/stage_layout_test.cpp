@@ -14,6 +14,8 @@
 #include "game/stage/entity.h"
 #include "stage_play_fixture.h"
 
+using namespace Gravewick;
+
 using stage_play_test::StagePlayTest;
 
 namespace {

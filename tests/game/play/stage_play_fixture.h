@@ -50,7 +50,7 @@ protected:
                 const engine::AssetRef ref{bundle, "scene.json"};
                 return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
             });
-        RegisterGameComponents(rt.registry());
+        Gravewick::RegisterGameComponents(rt.registry());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         silent = backend.get();
         rt.Get<engine::AudioServer>().UseBackend(std::move(backend));
@@ -59,31 +59,31 @@ protected:
         rt.scenes().CreateScene("Empty");
 
         bool loaded = false;
-        ModelManager::Instance().LoadAll([&] { loaded = true; });
+        Gravewick::ModelManager::Instance().LoadAll([&] { loaded = true; });
         for (int i = 0; i < 60 && !loaded; ++i)
             rt.Frame(kFrame);
         EXPECT_TRUE(loaded) << "the game's tables did not load";
-        PlayerManager::Instance().WriteNewPlayer();
+        Gravewick::Save::PlayerManager::Instance().WriteNewPlayer();
     }
 
     /// Opens the game scene on stage `id` of the stage table, as a first entry or a replay.
-    GameManager& Enter(int id, bool firstGame = true) {
-        PlayerManager& player = PlayerManager::Instance();
-        player.SetStageData(ModelManager::Instance().StageDataContainer()->FindById(id));
+    Gravewick::GameManager& Enter(int id, bool firstGame = true) {
+        Gravewick::Save::PlayerManager& player = Gravewick::Save::PlayerManager::Instance();
+        player.SetStageData(Gravewick::ModelManager::Instance().StageDataContainer()->FindById(id));
         player.FirstGame = firstGame;
         rt.scenes().LoadScene("Game");
         rt.Frame(kFrame);
-        return GameManager::Instance();
+        return Gravewick::GameManager::Instance();
     }
     /// The same with the tutorial marked as done, so play starts at once.
-    GameManager& EnterPlaying(int id, bool firstGame = true) {
-        auto values = PlayerManager::Instance().ValuesSave();
+    Gravewick::GameManager& EnterPlaying(int id, bool firstGame = true) {
+        auto values = Gravewick::Save::PlayerManager::Instance().ValuesSave();
         values.TutorialCount = 3;
-        PlayerManager::Instance().SetValuesSave(values);
+        Gravewick::Save::PlayerManager::Instance().SetValuesSave(values);
         return Enter(id, firstGame);
     }
 
-    static Gravewick::Contexts::Game::GameMainContext& Screen(GameManager& game) {
+    static Gravewick::Contexts::Game::GameMainContext& Screen(Gravewick::GameManager& game) {
         return *game.gameMasterContext->GameMain.Get();
     }
 
@@ -116,9 +116,9 @@ protected:
 
     /// How often the effect with sound key `key` was played.
     int Played(const std::string& key) const {
-        const auto& table = ModelManager::Instance().SoundDataContainer();
+        const auto& table = Gravewick::ModelManager::Instance().SoundDataContainer();
         std::string clip;
-        for (const SoundData& row : table->ListItem)
+        for (const Gravewick::SoundData& row : table->ListItem)
             if (row.SoundKey == key)
                 clip = row.Audio.ToString();
         int n = 0;

@@ -6,6 +6,9 @@
 #include "engine/core/input_script.h"
 #include "stage_play_fixture.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 using stage_play_test::StagePlayTest;
 
 namespace {

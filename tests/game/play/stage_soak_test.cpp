@@ -16,6 +16,8 @@
 #include "engine/core/template.h"
 #include "stage_play_fixture.h"
 
+using namespace Gravewick;
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of live heap bytes (its header is not on every system).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/util/bytes.h"
+#include "engine/util/json_record.h"
 #include "game/save/json_file_stream.h"
 #include "game/save/mail_save_data.h"
 #include "game/save/save_file.h"

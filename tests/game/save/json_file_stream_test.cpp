@@ -1,4 +1,4 @@
-#include "game/save/json_file_stream.h"
+#include "game/save/json_file_stream_io.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -13,6 +13,8 @@
 #include "game/save/save_error.h"
 #include "save_test_support.h"
 
+using namespace Gravewick;
+
 namespace {
 
 using namespace Gravewick::Save;

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "game/save/json_file_stream.h"
+#include "game/save/json_file_stream_io.h"
 #include "game/save/player_save_data.h"
 #include "game/save/stage_save_data.h"
 #include "game/save/values_save_data.h"

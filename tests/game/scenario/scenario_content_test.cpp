@@ -26,6 +26,9 @@
 #include "game/scenario/scenario_manager.h"
 #include "tests/game/save/save_test_support.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 30;

@@ -45,8 +45,8 @@ constexpr const char* kScene = R"({"name":"Scenario","objects":[
     "image":"Canvas/Portrait","background":"Canvas/Background","name":"Canvas/Name",
     "next":"Canvas/Next"}]}]})";
 
-inline ScenarioTalkData Line(int id, int order, std::string text, float speed = 0.05f) {
-    ScenarioTalkData row;
+inline Gravewick::ScenarioTalkData Line(int id, int order, std::string text, float speed = 0.05f) {
+    Gravewick::ScenarioTalkData row;
     row.ID = id;
     row.Order = order;
     row.Context = std::move(text);
@@ -64,7 +64,7 @@ protected:
     ScenarioTest() {
         engine::RegisterRenderComponents(rt.registry());
         engine::RegisterUiComponents(rt.registry());
-        RegisterScenarioComponents(rt.registry());
+        Gravewick::RegisterScenarioComponents(rt.registry());
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
 
         auto assets = std::make_shared<audio_test::MemoryAssets>();
@@ -84,22 +84,22 @@ protected:
         hidden->SetActive(false);
         baking = &lobby->CreateObject("BakingCamera");
 
-        auto sounds = std::make_shared<SoundDataContainer>();
+        auto sounds = std::make_shared<Gravewick::SoundDataContainer>();
         sounds->ListItem = {{{}, "Lobby", {"audio", "lobby.wav"}},
                             {{}, "Scenario", {"audio", "scenario.wav"}},
                             {{}, "Sting", {"audio", "sting.wav"}}};
-        ModelManager::Instance().SetSoundDataContainer(sounds);
-        PlayerManager::Instance().WriteNewPlayer();
-        SoundManager::PlayBackground("Lobby");
+        Gravewick::ModelManager::Instance().SetSoundDataContainer(sounds);
+        Gravewick::Save::PlayerManager::Instance().WriteNewPlayer();
+        Gravewick::SoundManager::PlayBackground("Lobby");
     }
 
     // A scenario left playing must not hand its completion to the next test.
-    ~ScenarioTest() override { ScenarioManager::Completed = nullptr; }
+    ~ScenarioTest() override { Gravewick::ScenarioManager::Completed = nullptr; }
 
-    void SetLines(std::vector<ScenarioTalkData> rows) {
-        auto talk = std::make_shared<ScenarioTalkDataContainer>();
+    void SetLines(std::vector<Gravewick::ScenarioTalkData> rows) {
+        auto talk = std::make_shared<Gravewick::ScenarioTalkDataContainer>();
         talk->ListItem = std::move(rows);
-        ModelManager::Instance().SetScenarioTalkDataContainer(talk);
+        Gravewick::ModelManager::Instance().SetScenarioTalkDataContainer(talk);
     }
     /// A picture `w` × `h` pixels under `ref`, without pixels (nothing is drawn here).
     void AddPicture(const std::string& ref, float w, float h) {
@@ -131,7 +131,9 @@ protected:
         rt.Frame(kFrame);
     }
 
-    ScenarioManager* Manager() const { return rt.scenes().FindObjectOfType<ScenarioManager>(true); }
+    Gravewick::ScenarioManager* Manager() const {
+        return rt.scenes().FindObjectOfType<Gravewick::ScenarioManager>(true);
+    }
     engine::Text* LineText() const {
         auto* m = Manager();
         return m ? m->context.get() : nullptr;
@@ -145,7 +147,7 @@ protected:
         return text ? text->maxVisibleCharacters() : -2;
     }
     bool ScenarioLoaded() const { return rt.scenes().GetSceneByName("Scenario") != nullptr; }
-    std::string Music() { return SoundManager::GetBackground(); }
+    std::string Music() { return Gravewick::SoundManager::GetBackground(); }
 
     mutable engine::Runtime rt;
     save_test::TempFolder folder;

@@ -5,6 +5,9 @@
 
 #include "tests/game/scenario/scenario_fixture.h"
 
+using namespace Gravewick;
+using namespace Gravewick::Save;
+
 namespace {
 
 using scenario_test::Line;

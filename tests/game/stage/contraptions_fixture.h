@@ -33,7 +33,7 @@ protected:
     ContraptionsTest() : scene(rt.scenes().CreateScene("Game")) {
         engine::RegisterPhysicsComponents(rt.registry());
         engine::RegisterRenderComponents(rt.registry());
-        RegisterStageComponents(rt.registry());
+        Gravewick::RegisterStageComponents(rt.registry());
         assets = std::make_shared<MemoryAssets>();
         assets->Put(
             "game:fx/pop.json",
@@ -42,10 +42,10 @@ protected:
             "game:fx/blast.json",
             R"({"name":"LPG_Explosion","components":[{"type":"Effect","removeDelay":30}]})");
         rt.SetAssetSource(assets);
-        auto table = std::make_shared<EffectDataContainer>();
+        auto table = std::make_shared<Gravewick::EffectDataContainer>();
         table->ListItem.push_back({{}, "Balloon_Explosion", {"game", "fx/pop.json"}});
         table->ListItem.push_back({{}, "LPG_Explosion", {"game", "fx/blast.json"}});
-        ModelManager::Instance().SetEffectDataContainer(table);
+        Gravewick::ModelManager::Instance().SetEffectDataContainer(table);
         rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
     }
 
@@ -76,7 +76,7 @@ protected:
     engine::GameObject& Crate(const std::string& name, engine::Vec2 at, int id,
                               engine::RigidbodyType2D type = engine::RigidbodyType2D::Dynamic) {
         engine::GameObject& o = Box(name, at, {1, 1}, type);
-        o.AddComponent<::Object>().id = id;
+        o.AddComponent<Gravewick::Object>().id = id;
         return o;
     }
 
@@ -97,7 +97,7 @@ protected:
     /// Live effect objects named `name`.
     std::vector<engine::GameObject*> Effects(const std::string& name) {
         std::vector<engine::GameObject*> out;
-        for (Effect* e : rt.scenes().FindObjectsOfType<Effect>())
+        for (Gravewick::Effect* e : rt.scenes().FindObjectsOfType<Gravewick::Effect>())
             if (e->gameObject().name() == name)
                 out.push_back(&e->gameObject());
         return out;

@@ -9,6 +9,7 @@
 #include "game/stage/gear.h"
 
 using namespace engine;
+using namespace Gravewick;
 using contraptions_test::ContraptionsTest;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/stage/zombie.h"
 
 using namespace engine;
+using namespace Gravewick;
 using contraptions_test::ContraptionsTest;
 
 namespace {

@@ -27,6 +27,7 @@
 #include "game/stage/zombie.h"
 
 using namespace engine;
+using namespace Gravewick;
 
 namespace {
 

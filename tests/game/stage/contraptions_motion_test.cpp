@@ -8,6 +8,7 @@
 #include "game/stage/setting_values.h"
 
 using namespace engine;
+using namespace Gravewick;
 using contraptions_test::ContraptionsTest;
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(MotionTest, ACrateRidesAPlatformAndAGroundPieceIsNotTaken) {
     GameObject& platform = Object("Platform", {0, 0});
     platform.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
     platform.AddComponent<BoxCollider2D>().SetSize({6, 0.5f});
-    platform.AddComponent<::Object>().id = 1;
+    platform.AddComponent<Gravewick::Object>().id = 1;
     auto& mover = Mover(platform, 1, true, "PingPong", {{0, 0}, {6, 0}});
     GameObject& crate = Box("Crate", {0, 0.8f}, {1, 1});
     // Left behind as the platform moves right, so the crate never meets it.

@@ -12,6 +12,7 @@
 #include "game/stage/setting_values.h"
 
 using namespace engine;
+using namespace Gravewick;
 using contraptions_test::ContraptionsTest;
 
 namespace {

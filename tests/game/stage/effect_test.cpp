@@ -11,6 +11,8 @@
 #include "game/stage/effect_manager.h"
 #include "tests/support/memory_assets.h"
 
+using namespace Gravewick;
+
 TEST(EffectManager, ShowsEffectsByNameAndTheyRemoveThemselves) {
     engine::Runtime rt;
     rt.registry().Register<Effect>("Effect");

@@ -9,6 +9,8 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/spin.h"
 
+using namespace Gravewick;
+
 namespace {
 
 class StageEntityTest : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include "game/stage/zombie.h"
 #include "tests/game/stage/stage_world.h"
 
+using namespace Gravewick;
+
 namespace {
 
 nlohmann::json Point(float x, float y, nlohmann::json type = "Linear") {

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/util/json_record.h"
 #include "game/stage/map_reader.h"
+
+using namespace Gravewick;
 
 namespace {
 

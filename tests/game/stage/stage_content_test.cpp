@@ -26,6 +26,8 @@
 #include "game/stage/register_stage_components.h"
 #include "game/stage/stage_generator.h"
 
+using namespace Gravewick;
+
 namespace {
 
 class StageContentTest : public ::testing::Test {

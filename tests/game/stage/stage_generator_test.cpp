@@ -18,6 +18,9 @@
 #include "tests/game/save/save_test_support.h"
 #include "tests/game/stage/stage_world.h"
 
+using namespace Gravewick::Save;
+using namespace Gravewick;
+
 namespace {
 
 // Remembers what the generator handed it.
@@ -203,12 +206,12 @@ TEST_F(StageGeneratorTest, APartThatRefusesWhileBuildingIsAMapErrorNamingTheEntr
 TEST_F(StageGeneratorTest, TheCurrentStageComesFromThePlayerManagerFreshOnEveryRead) {
     save_test::TempFolder saves;
     Gravewick::Save::ConfigureSaves(rt, save_test::kKey, saves.path());
-    ::StageData chosen;
+    Gravewick::StageData chosen;
     chosen.ID = 3;
     chosen.Map = GeneratorMap(R"({"ID":1,"Name":"Zombie_A"})");
     PlayerManager::Instance().SetStageData(&chosen);
 
-    ::MapData first = PlayerManager::Instance().MapData();
+    Gravewick::MapData first = PlayerManager::Instance().MapData();
     first.Entities->clear();
     EXPECT_EQ(PlayerManager::Instance().MapData().Entities->size(), 1u);
 

@@ -72,8 +72,8 @@ public:
     StageWorld() {
         engine::RegisterRenderComponents(rt.registry());
         engine::RegisterPhysicsComponents(rt.registry());
-        RegisterStageComponents(rt.registry());
-        RegisterPlayComponents(rt.registry());
+        Gravewick::RegisterStageComponents(rt.registry());
+        Gravewick::RegisterPlayComponents(rt.registry());
         auto& f = assets->files;
         f["game:t/crate.json"] = kCrate;
         f["game:t/bush.json"] = kBush;
@@ -93,20 +93,23 @@ public:
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         silent = backend.get();
         rt.Get<engine::AudioServer>().UseBackend(std::move(backend));
-        auto sounds = std::make_shared<SoundDataContainer>();
+        auto sounds = std::make_shared<Gravewick::SoundDataContainer>();
         for (const char* key :
              {"Death_Zombie_0", "Death_Zombie_1", "Death_Grand", "Fail_0", "Fail_1"})
             sounds->ListItem.push_back({{}, key, {"audio", std::string(key) + ".wav"}});
-        ModelManager::Instance().SetSoundDataContainer(sounds);
+        Gravewick::ModelManager::Instance().SetSoundDataContainer(sounds);
     }
 
-    std::shared_ptr<const EntityDataContainer> EntityTable() {
-        return LoadTable<EntityDataContainer>(*assets, {"game", "EntityDataContainer.json"});
+    std::shared_ptr<const Gravewick::EntityDataContainer> EntityTable() {
+        return Gravewick::LoadTable<Gravewick::EntityDataContainer>(
+            *assets, {"game", "EntityDataContainer.json"});
     }
     /// A generator holding the entity table, on an object of its own.
-    StageGenerator& Generator() {
-        auto& g =
-            rt.scenes().activeScene().CreateObject("StageGenerator").AddComponent<StageGenerator>();
+    Gravewick::StageGenerator& Generator() {
+        auto& g = rt.scenes()
+                      .activeScene()
+                      .CreateObject("StageGenerator")
+                      .AddComponent<Gravewick::StageGenerator>();
         g.entityDataContainer = EntityTable();
         return g;
     }

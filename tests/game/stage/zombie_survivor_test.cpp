@@ -9,6 +9,8 @@
 #include "game/stage/zombie.h"
 #include "tests/game/stage/stage_world.h"
 
+using namespace Gravewick;
+
 namespace {
 
 class DeathTest : public ::testing::Test, protected stage_test::StageWorld {
