@@ -1,10 +1,12 @@
 // A whole stage played headless, from loading the game scene to the clear: stage 1 of the real
 // content for a new player (its tutorial page, a lob onto the crate, a flat throw at the
 // walker), at the program's fixed 1/30 s frames with no drawing target. The counter
-// `realtime_factor` is game seconds played per wall-clock second. Every save write ends with
-// fsync, which on a disk costs more than the play itself, so the saves live either in the
-// system's temporary folder (argument 0, as the program writes them) or in /dev/shm
-// (argument 1, the play alone). Resetting to a new player between plays is not timed. The
+// `realtime_factor` is game seconds played per wall-clock second. Every save write syncs its
+// file (and each frame's writes their folder, once), which on a busy disk costs as much as the
+// play, so the saves live either in the system's temporary folder (argument 0, as the program
+// writes them) or in /dev/shm (argument 1, the play alone); the difference is what the clear's
+// three writes cost. Resetting to a new player between plays is not timed; the first play,
+// which decodes the pictures later plays find kept, is timed apart (`first_play_ms`). The
 // counter `frames` is the whole frame count of one play; a play that takes another count
 // than the first fails the run, since the same input must play the same way.
 #include <benchmark/benchmark.h>
@@ -128,9 +130,16 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
         return frame;
     };
 
+    // A new player's records, their folder synced here rather than at the end of the play's
+    // first frame, so the reset stays out of the timing.
+    auto newPlayer = [&] {
+        player.WriteNewPlayer();
+        rt.Get<Gravewick::Save::SaveStorage>().FlushFolder();
+    };
+
     // The first play of a run decodes the stage's pictures and reads its templates, which
     // later plays find kept; it is timed on its own.
-    player.WriteNewPlayer();
+    newPlayer();
     const auto firstStart = std::chrono::steady_clock::now();
     const int64_t framesPerPlay = play();  // every play of the same input takes the same frames
     const std::chrono::duration<double, std::milli> firstPlay =
@@ -141,7 +150,7 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     double gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        player.WriteNewPlayer();
+        newPlayer();
         state.ResumeTiming();
         const int frame = play();
         if (frame == 0)
