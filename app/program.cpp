@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "app/command_line.h"
@@ -23,12 +24,23 @@
 #include "engine/services/platform_services.h"
 #include "engine/util/date_time.h"
 #include "game/content/bundle_manager.h"
+#include "game/content/content_error.h"
 #include "game/play/stage_jump.h"
+#include "game/save/save_error.h"
 #include "game/save/save_storage.h"
 
 using namespace Gravewick;
 
 namespace Gravewick {
+
+namespace {
+
+void RefuseRun(engine::Runtime& rt, const std::string& why) {
+    std::fprintf(stderr, "gravewick: %s\n", why.c_str());
+    rt.Quit(2);
+}
+
+}  // namespace
 
 int RunProgram(const CommandLine& cl, const Settings& settings) {
     engine::Runtime rt;
@@ -96,10 +108,8 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     } else if (cl.stage || !cl.mapPath.empty()) {
         // The game's tables come from the content folder; the jump opens the game scene.
         rt.scenes().CreateScene("Empty");
-        StartStageJump({cl.stage, cl.mapPath}, [&rt](const std::string& why) {
-            std::fprintf(stderr, "gravewick: %s\n", why.c_str());
-            rt.Quit(2);
-        });
+        StartStageJump({cl.stage, cl.mapPath},
+                       [&rt](const std::string& why) { RefuseRun(rt, why); });
     } else {
         // A plain start: the loading screen checks and fetches the bundles, then the splash.
         rt.scenes().LoadScene("Loading");
@@ -129,7 +139,16 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        rt.Frame(dt);
+        try {
+            rt.Frame(dt);
+        } catch (const Save::SaveError& e) {
+            // Saves or tables the game cannot read are refused input, wherever the run met them.
+            RefuseRun(rt, e.what());
+            break;
+        } catch (const ContentError& e) {
+            RefuseRun(rt, e.what());
+            break;
+        }
         ++frames;
     }
     if (const engine::Window* window = graphics.window()) {

@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/install_layout.h"
 #include "engine/core/asset_source.h"
+#include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
 #include "game/content/language_code.h"
 
 using namespace Gravewick;
@@ -26,8 +28,13 @@ std::filesystem::path Settings::XdgFolder(const char* envName, const char* fallb
 }
 
 void Settings::Apply(const std::string& jsonText, const std::string& origin) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    nlohmann::json j;
+    try {
+        j = engine::json_detail::ParseText(jsonText);
+    } catch (const engine::JsonMappingError& e) {
+        throw SettingsError(origin + ": " + e.detail());
+    }
+    if (!j.is_object())
         throw SettingsError(origin + ": not a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();

@@ -7,6 +7,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/template_builder.h"
 #include "engine/core/template_error.h"
+#include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
 
 namespace engine {
 
@@ -17,9 +19,12 @@ Template::Template(std::string origin, nlohmann::json document)
 Template::~Template() = default;
 
 std::shared_ptr<const Template> Template::Parse(std::string origin, const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-        throw TemplateError(origin, "$", "not valid JSON");
+    nlohmann::json doc;
+    try {
+        doc = json_detail::ParseText(text);
+    } catch (const JsonMappingError& e) {
+        throw TemplateError(origin, "$", e.detail());
+    }
     if (!doc.is_object())
         throw TemplateError(origin, "$", "expected a JSON object");
     return std::make_shared<const Template>(std::move(origin), std::move(doc));

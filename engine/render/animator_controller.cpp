@@ -10,6 +10,8 @@
 #include "engine/core/runtime.h"
 #include "engine/render/graphics_server.h"
 #include "engine/render/sprite.h"
+#include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
 
 namespace engine {
 
@@ -209,9 +211,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const AssetRe
     if (auto it = cache.find(ref); it != cache.end())
         return it->second;
     const std::string text = Runtime::Current().assets().Read(ref);
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-        throw std::runtime_error(ref.ToString() + ": not valid JSON");
+    nlohmann::json doc;
+    try {
+        doc = json_detail::ParseText(text);
+    } catch (const JsonMappingError& e) {
+        throw std::runtime_error(ref.ToString() + ": " + e.detail());
+    }
     auto c = FromJson(doc, ref.ToString(), ref);
     cache.emplace(ref, c);
     return c;

@@ -12,6 +12,8 @@
 #include "engine/core/runtime.h"
 #include "engine/render/picture.h"
 #include "engine/render/sprite.h"
+#include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
 
 namespace engine {
 
@@ -83,9 +85,13 @@ std::shared_ptr<const Sprite> SpriteLibrary::Load(const AssetRef& ref) {
     std::shared_ptr<Sprite> sprite;
     if (EndsWith(ref.path, ".json")) {
         const std::string text = Runtime::Current().assets().Read(ref);
-        const auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") ||
-            !doc["image"].is_string())
+        nlohmann::json doc;
+        try {
+            doc = json_detail::ParseText(text);
+        } catch (const JsonMappingError& e) {
+            throw std::runtime_error(ref.ToString() + ": " + e.detail());
+        }
+        if (!doc.is_object() || !doc.contains("image") || !doc["image"].is_string())
             throw std::runtime_error(ref.ToString() +
                                      ": a sprite description needs an \"image\" string");
         for (auto it = doc.begin(); it != doc.end(); ++it) {

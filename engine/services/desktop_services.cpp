@@ -13,6 +13,7 @@
 #include "engine/core/asset_source.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/services/push_message.h"
 
 extern char** environ;
 
@@ -91,27 +92,13 @@ int InboxPushService::ReadInbox() {
             SetAside(file, "cannot be read");
             continue;
         }
-        Data data;
-        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("data") ||
-            !doc["data"].is_object()) {
-            SetAside(file, "not a JSON object with a \"data\" object");
-            continue;
-        }
         std::string bad;
-        for (const auto& [key, value] : doc["data"].items()) {
-            if (value.is_string())
-                data[key] = value.get<std::string>();
-            else if (value.is_number() || value.is_boolean())
-                data[key] = value.dump();
-            else
-                bad = "the entry \"" + key + "\" is neither text nor a number";
-        }
-        if (!bad.empty()) {
+        const auto data = ParsePushMessage(*text, bad);
+        if (!data) {
             SetAside(file, bad);
             continue;
         }
-        const std::string why = onMessage_ ? onMessage_(data) : "nobody receives messages";
+        const std::string why = onMessage_ ? onMessage_(*data) : "nobody receives messages";
         if (!why.empty()) {
             SetAside(file, why);
             continue;

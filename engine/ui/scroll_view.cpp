@@ -89,7 +89,8 @@ void ScrollView::FitContent(const UiRect& view) {
         float want = cmin;
         const bool asked = pending_ && (axis == 0 ? pendingMask_.x : pendingMask_.y) > 0;
         if (h <= 0) {
-            want = vmin;  // content smaller than the view: rests at the start
+            // Content smaller than the view rests where reading starts: the left, the top.
+            want = axis == 0 ? vmin : view.max.y - cr.size().y;
         } else if (asked) {
             want = vmin - (axis == 0 ? pending_->x : pending_->y) * h;
         } else {

@@ -4,12 +4,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/json_error.h"
+#include "engine/util/json_record.h"
+
 namespace Gravewick {
 
 EntityComponentRef EntityComponentRef::FromTemplate(const engine::AssetRef& ref,
                                                     std::string_view text) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    nlohmann::json doc;
+    try {
+        doc = engine::json_detail::ParseText(text);
+    } catch (const engine::JsonMappingError& e) {
+        throw std::invalid_argument("template " + ref.ToString() + ": " + e.detail());
+    }
+    if (!doc.is_object())
         throw std::invalid_argument("template " + ref.ToString() + " is not a JSON object");
     if (auto components = doc.find("components"); components != doc.end() && components->is_array())
         for (const auto& c : *components)

@@ -16,18 +16,17 @@ engine::AssetRef TableRef(const std::string& bundle, const std::string& name) {
     return engine::AssetRef{bundle, name + ".json"};
 }
 
-// Loads one table into `set`; false (with the content error logged) when it cannot.
+// Loads one table into `set`; the content error when it cannot, else empty.
 template <class Table, class Setter>
-bool LoadInto(engine::AssetSource& source, const engine::AssetRef& ref, Setter set) {
+std::string LoadInto(engine::AssetSource& source, const engine::AssetRef& ref, Setter set) {
     try {
         set(LoadTable<Table>(source, ref));
-        return true;
+        return {};
     } catch (const engine::AssetError& e) {
-        engine::LogError(std::string("content error: ") + e.what());
+        return std::string("content error: ") + e.what();
     } catch (const ContentError& e) {
-        engine::LogError(std::string("content error: ") + e.what());
+        return std::string("content error: ") + e.what();
     }
-    return false;
 }
 
 // Resumes once the request has completed. The predicate holds no owning capture: the
@@ -43,12 +42,21 @@ engine::AssetSource& ModelManager::BuiltinSource() {
     return builtin_ ? *builtin_ : engine::Runtime::Current().assets();
 }
 
-engine::Routine ModelManager::Load(std::function<void()> action) {
+engine::Routine ModelManager::Load(std::function<void()> action, Failed failed) {
+    auto fail = [&failed](const std::string& why) {
+        if (failed)
+            failed(why);
+        else
+            engine::LogError(why);
+    };
 #define GRAVEWICK_LOAD(Table, source, bundle, name)                                           \
-    if (!LoadInto<Gravewick::Table>(                                                          \
+    if (const std::string why = LoadInto<Gravewick::Table>(                                   \
             source, TableRef(bundle, name),                                                   \
-            [this](std::shared_ptr<const Gravewick::Table> t) { Set##Table(std::move(t)); })) \
-        co_return;
+            [this](std::shared_ptr<const Gravewick::Table> t) { Set##Table(std::move(t)); }); \
+        !why.empty()) {                                                                       \
+        fail(why);                                                                            \
+        co_return;                                                                            \
+    }
 
     engine::AssetSource& builtin = BuiltinSource();
     GRAVEWICK_LOAD(AttendanceDataContainer, builtin, "builtin", "Container/AttendanceDataContainer")
@@ -60,14 +68,14 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
 
     // One bundle at a time, each asked for only once the previous tables are in.
     std::shared_ptr<engine::AssetSource> bundle;
-    auto open = [this, &bundle](const std::string& name) -> std::shared_ptr<engine::BundleRequest> {
+    auto open = [&bundle](const std::string& name) -> std::shared_ptr<engine::BundleRequest> {
         bundle.reset();
         return BundleManager::Instance().GetBundle(name);
     };
-    auto opened = [this, &bundle](const engine::BundleRequest& request) {
+    auto opened = [this, &bundle, &fail](const engine::BundleRequest& request) {
         if (!request.bundle()) {
-            engine::LogError("content error: bundle \"" + request.bundleName() +
-                             "\" could not be opened: " + request.error());
+            fail("content error: bundle \"" + request.bundleName() +
+                 "\" could not be opened: " + request.error());
             return false;
         }
         bundle = request.bundle();
@@ -114,8 +122,8 @@ engine::Routine ModelManager::Load(std::function<void()> action) {
         action();
 }
 
-void ModelManager::LoadAll(std::function<void()> action) {
-    StartRoutine(Load(std::move(action)));
+void ModelManager::LoadAll(std::function<void()> action, Failed failed) {
+    StartRoutine(Load(std::move(action), std::move(failed)));
 }
 
 }  // namespace Gravewick

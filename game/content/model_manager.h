@@ -48,14 +48,17 @@ public:
     static constexpr const char* kServiceName = "ModelManager";
     ENGINE_COMPONENT(ModelManager)
 
+    using Failed = std::function<void(const std::string& contentError)>;
+
     /// The table load, in this order: the five built-in tables at once (before the call that
     /// starts the routine returns), then "audio", "costuome", "character", "scenario" and
     /// "stage", each bundle asked for only after the previous table is in, then `action`.
-    /// A missing bundle or table, or a malformed one, logs a content error and stops the
-    /// load; `action` is then never invoked. Start it on the manager itself.
-    engine::Routine Load(std::function<void()> action);
-    /// Starts Load(action) on the manager.
-    void LoadAll(std::function<void()> action);
+    /// A missing bundle or table, or a malformed one, stops the load with a content error
+    /// naming it, handed to `failed` (logged when there is none); `action` is then never
+    /// invoked. Start it on the manager itself.
+    engine::Routine Load(std::function<void()> action, Failed failed = {});
+    /// Starts Load(action, failed) on the manager.
+    void LoadAll(std::function<void()> action, Failed failed = {});
 
     /// Where built-in tables are read; the runtime's asset source unless set.
     void SetBuiltinSource(std::shared_ptr<engine::AssetSource> source) {

@@ -151,7 +151,13 @@ void Loading::Complete() {
         engine::DownloadErrorEvent::Remove(failHandler_);
     failHandler_ = 0;
     PopupManager::Initialize();
-    ModelManager::Instance().LoadAll([] { FadeManager::Instance().LoadScene("Splash"); });
+    // Tables the game cannot read are refused input: the run ends with the content error
+    // rather than staying on this screen.
+    ModelManager::Instance().LoadAll([] { FadeManager::Instance().LoadScene("Splash"); },
+                                     [](const std::string& contentError) {
+                                         engine::LogError(contentError);
+                                         engine::Runtime::Current().Quit(2);
+                                     });
 }
 
 void Loading::Fail(const std::string& reason) {

@@ -45,6 +45,13 @@ StageInformationContext* LobbyMasterView::StageInformation() const {
     return LobbyMasterContext ? LobbyMasterContext->StageInformation.Get().get() : nullptr;
 }
 
+MailContext* LobbyMasterView::Mail() const {
+    return LobbyMasterContext ? LobbyMasterContext->Mail.Get().get() : nullptr;
+}
+OptionContext* LobbyMasterView::Option() const {
+    return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
+}
+
 void LobbyMasterView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("contextHolder", contextHolder);
 }
@@ -136,8 +143,11 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
                 break;
             co_await engine::WaitRealtime(1);
         }
-        // Due: the recharge is retried every second until it adds a fish.
-        while (true) {
+        // Due: the recharge is retried every second until it adds a fish, or until the drop
+        // has moved on (a spend from full fish is announced before its new drop is written,
+        // so this countdown may have started from the old one).
+        bool due = true;
+        while (due) {
             restart_.reset();
             recharging_ = true;
             PlayerManager::Instance().FishEndCount();
@@ -145,7 +155,10 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
             if (restart_)
                 break;
             co_await engine::WaitRealtime(1);
+            due = TopInterfaceContext::SecondsToNextFish() <= 0;
         }
+        if (!restart_)
+            continue;
         if (*restart_ > PlayerManager::kFishCap - 1) {
             countdown_.reset();
             co_return;

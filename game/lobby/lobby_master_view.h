@@ -36,6 +36,8 @@ public:
     Gravewick::Contexts::Lobby::ProfileContext* Profile() const;
     Gravewick::Contexts::Lobby::TopInterfaceContext* TopInterface() const;
     Gravewick::Contexts::Lobby::StageInformationContext* StageInformation() const;
+    Gravewick::Contexts::Lobby::MailContext* Mail() const;
+    Gravewick::Contexts::Lobby::OptionContext* Option() const;
 
     /// Starts, restarts or stops the countdown for `fish` (runs below the top bar's maximum).
     void FishCharingCounting(int fish);

@@ -9,6 +9,7 @@
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
 #include "engine/ui/canvas.h"
+#include "engine/util/json_record.h"
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_window.h"
 
@@ -40,7 +41,7 @@ void PopupManager::Create() {
     engine::Runtime& rt = engine::Runtime::Current();
     const engine::AssetRef list{"builtin", kTemplateList};
     try {
-        const auto doc = nlohmann::json::parse(rt.assets().Read(list));
+        const auto doc = engine::json_detail::ParseText(rt.assets().Read(list));
         const auto it = doc.find("templates");
         if (it == doc.end() || !it->is_array())
             throw std::runtime_error("needs \"templates\": a list of template paths");

@@ -8,6 +8,7 @@
 #include "game/lobby/top_interface_view.h"
 #include "game/lobby/ui_view.h"
 #include "game/lobby/world_ui.h"
+#include "game/rewards/mail_view.h"
 
 namespace Gravewick {
 
@@ -19,6 +20,7 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<TopInterfaceView>("TopInterfaceView");
     registry.Register<Portrait>("Portrait");
     registry.Register<WorldUI>("WorldUI");
+    registry.Register<MailView>("MailView");
 }
 
 }  // namespace Gravewick

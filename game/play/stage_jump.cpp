@@ -56,9 +56,12 @@ engine::Routine Jump(StageJump jump, Refused refused) {
 
 engine::Routine Steps(StageJump jump, const Refused& refused) {
     bool loaded = false;
-    co_await ModelManager::Instance().Load([&loaded] { loaded = true; });
+    std::string contentError;
+    co_await ModelManager::Instance().Load(
+        [&loaded] { loaded = true; },
+        [&contentError](const std::string& why) { contentError = why; });
     if (!loaded) {
-        refused("the game's tables could not be loaded (the content error is in the log)");
+        refused("the game's tables could not be loaded: " + contentError);
         co_return;
     }
     std::string why;

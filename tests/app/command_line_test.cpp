@@ -85,6 +85,14 @@ TEST(Settings, FileValuesApplyAndUnknownKeysAreRefused) {
     EXPECT_THROW(s.Apply(R"({"bundelServer":"x"})", "g.json"), SettingsError);
     EXPECT_THROW(s.Apply(R"({"adUnit":3})", "g.json"), SettingsError);
     EXPECT_THROW(s.Apply("{", "g.json"), SettingsError);
+    try {
+        s.Apply(R"({"testDevices":[1e999]})", "g.json");
+        ADD_FAILURE() << "a number beyond a double was taken";
+    } catch (const SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("g.json: not valid JSON: number overflow"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(Settings, LanguageTakesOneOfTheFourCodesAndNamesTheKeyOtherwise) {

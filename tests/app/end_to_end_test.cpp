@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ struct PlainRun {
     std::string output;  // standard output and error together
 };
 
-/// Runs `gravewick --headless --frames 30 ARGS`: start-up and the stage jump, no play.
+/// Runs `gravewick --headless --frames 30 ARGS`: start-up and the stage jump, no play (a
+/// --frames in ARGS wins).
 PlainRun RunGravewick(const std::string& args, const std::filesystem::path& logFile) {
     const std::filesystem::path binary = GRAVEWICK_BINARY_DIR "/gravewick";
     const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " +
@@ -283,50 +285,110 @@ std::filesystem::path ContentWithTable(const std::filesystem::path& root, const 
     return content;
 }
 
+// The line of `output` that holds every one of `parts`, or empty.
+std::string LineWith(const std::string& output, const std::vector<std::string>& parts) {
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const std::string& p) { return line.find(p) != std::string::npos; }))
+            return line;
+    return "";
+}
+
 // A table or a save record the start cannot read (here with a number beyond a double, which
-// the JSON library reports apart from syntax errors) ends the run non-zero with its message,
-// never as a run that went well with no scene.
+// the JSON library reports apart from syntax errors) ends the run non-zero with one line
+// naming it, never as a run that went well with no scene, on the development jump and on the
+// plain start (loading, splash, lobby) alike. A save file that does not decipher at all is
+// set aside and its record starts afresh: that start goes on.
 TEST_F(EndToEnd, ABrokenTableOrSaveRecordAtStartEndsTheRunNonZeroNamingIt) {
+    namespace fs = std::filesystem;
     struct Case {
         std::string name;
+        bool plain;              // the plain start rather than --stage 0
         std::string table;       // replaced in the content folder when set
         std::string playerSave;  // plaintext of the player record when set
-        std::string mentions;
+        bool enciphered;         // else the file holds playerSave as it is
+        int exitCode;
+        std::vector<std::string> line;  // what one line of the output holds
     };
+    const std::string overflow = "number overflow";
     const Case cases[] = {
-        {"table", "LocaleDataContainer.json", "", "LocaleDataContainer"},
-        {"save", "", R"({"Fish":1e999})", "\"Player\" record"},
+        {"jump, table",
+         false,
+         "LocaleDataContainer.json",
+         "",
+         true,
+         2,
+         {"LocaleDataContainer", overflow}},
+        {"jump, save", false, "", R"({"Fish":1e999})", true, 2, {"\"Player\" record", overflow}},
+        {"plain, table",
+         true,
+         "LocaleDataContainer.json",
+         "",
+         true,
+         2,
+         {"LocaleDataContainer", overflow}},
+        {"plain, save", true, "", R"({"Fish":1e999})", true, 2, {"\"Player\" record", overflow}},
+        {"plain, undecipherable save",
+         true,
+         "",
+         "not enciphered at all",
+         false,
+         0,
+         {"\"Player\"", "unreadable"}},
     };
+    // Return at every 50th frame accepts the download prompt of a first plain start.
+    const fs::path keys = folder.path() / "keys.txt";
+    {
+        std::ofstream out(keys);
+        for (int f = 50; f < 600; f += 50)
+            out << f << " key return\n";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path root = folder.path() / c.name;
-        const std::filesystem::path data = root / "data";
-        std::filesystem::create_directories(data);
+        const fs::path root = folder.path() / c.name;
+        const fs::path data = root / "data";
+        fs::create_directories(data);
         std::string config = std::string(R"({"saveKey":")") + save_test::kKey + "\"";
         if (!c.table.empty())
             config += ",\"contentDir\":\"" +
                       ContentWithTable(root, c.table, R"({"ListItem":[{"ID":1e999}]})").string() +
                       "\"";
         save_test::WriteText(root / "settings.json", config + "}");
+        const std::string common = "--config " + test_support::ShellQuoted(root / "settings.json") +
+                                   " --data-dir " + test_support::ShellQuoted(data) + " --trace " +
+                                   test_support::ShellQuoted(root / "trace.jsonl");
+        const fs::path playerFile = data / Gravewick::Save::SaveFile::SHA256Hash("Player");
         if (!c.playerSave.empty()) {
             // A whole set first (an incomplete one would become a new player's), then one
             // record broken.
-            ASSERT_EQ(RunGravewick("--stage 0 --config " +
-                                       test_support::ShellQuoted(root / "settings.json") +
-                                       " --data-dir " + test_support::ShellQuoted(data),
-                                   root / "first.log")
-                          .exitCode,
-                      0);
-            save_test::WriteText(data / Gravewick::Save::SaveFile::SHA256Hash("Player"),
-                                 Gravewick::Save::Crypto(save_test::kKey).Encrypt(c.playerSave));
+            ASSERT_EQ(RunGravewick("--stage 0 " + common, root / "first.log").exitCode, 0);
+            save_test::WriteText(
+                playerFile, c.enciphered
+                                ? Gravewick::Save::Crypto(save_test::kKey).Encrypt(c.playerSave)
+                                : c.playerSave);
         }
-        const PlainRun run =
-            RunGravewick("--stage 0 --config " + test_support::ShellQuoted(root / "settings.json") +
-                             " --data-dir " + test_support::ShellQuoted(data),
-                         root / "run.log");
-        EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("number overflow"), std::string::npos) << run.output;
+        const std::string start =
+            c.plain ? "--frames 600 --input " + test_support::ShellQuoted(keys) + " --bundles " +
+                          test_support::ShellQuoted(GRAVEWICK_BINARY_DIR "/bundles") +
+                          " --cache-dir " + test_support::ShellQuoted(root / "cache")
+                    : "--stage 0";
+        const PlainRun run = RunGravewick(start + " " + common, root / "run.log");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(LineWith(run.output, c.line), "") << run.output;
+        if (c.exitCode != 0)
+            continue;
+        EXPECT_TRUE(fs::exists(playerFile.string() + ".unreadable"));
+        bool lobby = false;
+        std::ifstream trace(root / "trace.jsonl");
+        for (std::string line; std::getline(trace, line);)
+            lobby |= line.find(R"("scene":"Lobby")") != std::string::npos;
+        EXPECT_TRUE(lobby) << "the start goes on to the lobby";
+        engine::Runtime rt;
+        rt.scenes().CreateScene("Saves");
+        Gravewick::Save::ConfigureSaves(rt, save_test::kKey, data);
+        EXPECT_EQ(PlayerManager::Instance().PlayerData().Fish, 10)
+            << "the fresh record, its fish recharged to full";
     }
 }
 

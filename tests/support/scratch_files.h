@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,9 +17,15 @@ inline std::string ShellQuoted(const std::string& text) {
     return out + "'";
 }
 
-/// An empty folder of the given name under the system's temporary folder.
+/// A path of the given name under the system's temporary folder, with this process's id in
+/// it: several checkouts on one machine run their suites at the same time.
+inline std::filesystem::path ScratchPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
+/// An empty folder of the given name (made unique as ScratchPath does).
 inline std::filesystem::path FreshTempDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+    const std::filesystem::path dir = ScratchPath(name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

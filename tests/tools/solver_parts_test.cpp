@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_files.h"
 #include "tools/gravewick-solve/solve_options.h"
 #include "tools/gravewick-solve/solve_report.h"
 #include "tools/gravewick-solve/throw_drag.h"
@@ -88,7 +89,7 @@ TEST(KnownThrows, AnAnswerReadsBackAsTheSameDrags) {
         << line;
     EXPECT_NE(line.find(R"("missions":[0,2])"), std::string::npos) << line;
 
-    const auto file = std::filesystem::temp_directory_path() / "gravewick_known.jsonl";
+    const auto file = test_support::ScratchPath("gravewick_known.jsonl");
     std::ofstream(file) << line << "\n\n";
     const auto known = ReadKnown(file.string());
     ASSERT_EQ(known.size(), 1u);
@@ -102,7 +103,7 @@ TEST(KnownThrows, AnAnswerReadsBackAsTheSameDrags) {
         ReadKnown(file.string());
         ADD_FAILURE() << "an unknown projectile was read";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("gravewick_known.jsonl:2"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(file.filename().string() + ":2"), std::string::npos)
             << e.what();
     }
     std::filesystem::remove(file);

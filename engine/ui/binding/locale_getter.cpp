@@ -11,6 +11,7 @@ void LocaleGetter::Deserialize(FieldReader& f) {
     f.Read("Key", key_);
     f.Read("LanguageCode", code_);
     f.Read("property", property_);
+    f.Read("showKeyWhenMissing", showKeyWhenMissing_);
     bindings_.Read(f);
 }
 
@@ -54,7 +55,10 @@ void LocaleGetter::SetLanguageCode(std::string code) {
 }
 
 std::string LocaleGetter::Value() const {
-    return LocaleProvider::Current().Text(key_, LanguageCode());
+    std::string text = LocaleProvider::Current().Text(key_, LanguageCode());
+    if (text.empty() && showKeyWhenMissing_)
+        return key_;
+    return text;
 }
 
 void LocaleGetter::UpdateValue() {

@@ -19,6 +19,8 @@ namespace engine {
 ///   { "type": "LocaleGetter", "bind": { "Key": "Title", "LanguageCode": "LanguageCode" } }
 /// Key and language code are constants or bindings; a change of either, or of the
 /// provider's lookup, recomputes the text. Without a code it uses the provider's default.
+/// With "showKeyWhenMissing" a key that looks up to nothing shows as written, for texts that
+/// are a key or plain words (a pushed mail's title).
 class LocaleGetter : public Component, public Bindable {
 public:
     ENGINE_COMPONENT(LocaleGetter)
@@ -42,6 +44,7 @@ private:
     std::string key_;
     std::string code_;
     std::string property_ = "text";
+    bool showKeyWhenMissing_ = false;
     BindingSet bindings_;
     Connection providerWatch_;
     bool awake_ = false;

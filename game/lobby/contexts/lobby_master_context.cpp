@@ -47,6 +47,8 @@ LobbyMasterContext::LobbyMasterContext() {
     Profile = std::make_shared<ProfileContext>();
     World = std::make_shared<WorldContext>(player.Stage(), StageRows());
     TopInterface = std::make_shared<TopInterfaceContext>();
+    Mail = std::make_shared<MailContext>();
+    Option = std::make_shared<OptionContext>();
 
     if (!player.FirstLobby) {
         player.FirstLobby = true;
@@ -82,6 +84,8 @@ void LobbyMasterContext::Detach() {
     languageChanged_.Disconnect();
     if (const auto& profile = Profile.Get())
         profile->Detach();
+    if (const auto& option = Option.Get())
+        option->Detach();
 }
 
 }  // namespace Gravewick::Contexts::Lobby

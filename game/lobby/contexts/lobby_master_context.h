@@ -11,6 +11,8 @@
 #include "game/lobby/contexts/top_interface_context.h"
 #include "game/lobby/contexts/world_context.h"
 #include "game/play/contexts/day_date.h"
+#include "game/rewards/contexts/mail_context.h"
+#include "game/settings/contexts/option_context.h"
 
 namespace Gravewick::Contexts::Lobby {
 
@@ -32,6 +34,8 @@ public:
     engine::Property<std::shared_ptr<StageInformationContext>> StageInformation{this,
                                                                                 "StageInformation"};
     engine::Property<std::shared_ptr<WorldContext>> World{this, "World"};
+    engine::Property<std::shared_ptr<MailContext>> Mail{this, "Mail"};
+    engine::Property<std::shared_ptr<OptionContext>> Option{this, "Option"};
 
     /// Opens the game's store page (traced as "link_opened"; no platform opens it yet).
     static void TestMarket();

@@ -1,11 +1,14 @@
 #include "game/lobby/contexts/top_interface_context.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_navigation.h"
 #include "game/lobby/ui_view.h"
+#include "game/rewards/mail_view.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
 
@@ -35,8 +38,12 @@ int TopInterfaceContext::SecondsToNextFish() {
     const auto drop = PlayerManager::Instance().PlayerData().FishDrop;
     const double elapsed = static_cast<double>(Save::UtcNow().UtcTicks() - drop.UtcTicks()) /
                            engine::DateTime::kTicksPerSecond;
-    return PlayerManager::kFishRechargeSeconds -
-           static_cast<int>(std::ceil(static_cast<float>(elapsed)));
+    const double left =
+        PlayerManager::kFishRechargeSeconds - std::ceil(static_cast<float>(elapsed));
+    // A fresh record's drop (the calendar's start) or one far ahead (a clock set back) would
+    // not fit an int; overdue reads as -1, and callers treat anything below 1 as due.
+    return static_cast<int>(
+        std::clamp(left, -1.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 std::string TopInterfaceContext::CountdownText(int seconds) {
@@ -68,7 +75,14 @@ void TopInterfaceContext::OnBuyJewel() {
     OpenPanel("Shop");
 }
 void TopInterfaceContext::OnMail() {
-    OpenPanel("Mail");
+    SoundManager::PlayEffect("Ui_Click");
+    UIView* view = UINavigation::Instance().Push("Mail");
+    if (!view)
+        return;
+    // The list is the mail record as it is now; mail arriving later waits for the next opening.
+    if (auto* mail = dynamic_cast<MailView*>(view))
+        mail->Setup(PlayerManager::Instance().MailData().MailItems);
+    view->Show();
 }
 void TopInterfaceContext::OnOption() {
     OpenPanel("Option");

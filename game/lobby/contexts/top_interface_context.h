@@ -33,7 +33,7 @@ public:
     /// The top bar's start: fish (reading may recharge), jewels, the mail badge.
     void ReadPlayer();
 
-    /// Each plays "Ui_Click" and opens its panel.
+    /// Each plays "Ui_Click" and opens its panel; the mailbox lists the mail record first.
     void OnBuyFish();
     void OnBuyJewel();
     void OnMail();

@@ -13,16 +13,14 @@
 #include "engine/content/recipe_sound_source.h"
 #include "engine/content/zip_bundle_source.h"
 #include "engine/util/json_error.h"
+#include "tests/support/scratch_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("gravewick_content_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return test_support::FreshTempDir("gravewick_content_" + name);
 }
 
 std::string ReadAll(const fs::path& p) {

@@ -13,6 +13,7 @@
 #include "engine/render/spline_shape.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_test_support.h"
+#include "tests/support/scratch_files.h"
 
 using namespace engine;
 using rendertest::RenderWorld;
@@ -196,7 +197,7 @@ TEST_F(OffscreenDrawTest, OverlaysDrawOverTheWorldAndScreenshotsAreSaved) {
     ExpectColor(At(10, 10), 0xFF00FF);
     ExpectColor(At(60, 10), 0xFFFFFF);
 
-    const auto path = std::filesystem::temp_directory_path() / "gravewick_render_shot.png";
+    const auto path = test_support::ScratchPath("gravewick_render_shot.png");
     std::filesystem::remove(path);
     w.gfx().RequestScreenshot(1, path.string());
     w.rt.Frame(1.0 / 30);

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 #include "render_test_support.h"
+#include "tests/support/scratch_files.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ protected:
 };
 
 std::shared_ptr<Picture> Shot(rendertest::RenderWorld& w) {
-    const auto path = std::filesystem::temp_directory_path() / "gravewick_window_shot.png";
+    const auto path = test_support::ScratchPath("gravewick_window_shot.png");
     w.gfx().RenderFrame();
     w.gfx().device()->SavePng(path.string());
     std::ifstream in(path, std::ios::binary);

@@ -223,6 +223,27 @@ TEST_F(BindingTest, LocaleGetterFollowsKeyLanguageAndLookup) {
               "game:icons/knife.png@en");
 }
 
+TEST_F(BindingTest, ALocaleGetterMayShowAKeyWithoutTextAsWritten) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+        {"name":"Plain","components":[{"type":"Text"},{"type":"LocaleGetter","showKeyWhenMissing":true}]},
+        {"name":"Strict","components":[{"type":"Text"},{"type":"LocaleGetter"}]}]})");
+    LocaleProvider::Current().SetLookup([](std::string_view key, std::string_view) {
+        return key == "mail.known" ? std::string("Known title") : std::string();
+    });
+    struct Case {
+        const char* key;
+        const char* plain;
+        const char* strict;
+    };
+    for (const Case c : {Case{"mail.known", "Known title", "Known title"},
+                         Case{"A gift from us", "A gift from us", ""}, Case{"", "", ""}}) {
+        for (const char* name : {"Plain", "Strict"})
+            root.FindByPath(name)->GetComponent<LocaleGetter>()->SetKey(c.key);
+        EXPECT_EQ(root.FindByPath("Plain")->GetComponent<Text>()->text(), c.plain) << c.key;
+        EXPECT_EQ(root.FindByPath("Strict")->GetComponent<Text>()->text(), c.strict) << c.key;
+    }
+}
+
 TEST_F(BindingTest, ActiveSwitchShowsPanelsByStateAndTheirWidgetsBindWhenShown) {
     GameObject& root = Build(R"({"name":"Canvas",
       "components":[{"type":"Canvas"},{"type":"BindingHolder","name":"GameMaster"},

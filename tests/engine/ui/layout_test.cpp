@@ -181,6 +181,21 @@ TEST_F(UiTest, ScrollViewClipsHitsAndKeepsContentInItsLimits) {
     EXPECT_NEAR(scroll->normalizedPosition().x, 0.5, 1e-4);
 }
 
+TEST_F(UiTest, ContentShorterThanAScrollViewRestsAtItsLeftAndTop) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Scroll","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[0,0],"size":[400,500]},
+       "components":[{"type":"Image"},{"type":"ScrollView","content":"Scroll/Content"}],
+       "children":[{"name":"Content","rect":{"anchor":[0,0],"pivot":[0,0],"pos":[50,30],"size":[300,200]},
+         "components":[{"type":"Image"}]}]}]})");
+    GameObject& content = *root.FindByPath("Scroll/Content");
+    for (const Vec2 drag : {Vec2{0, 0}, Vec2{0, -120}, Vec2{40, 90}}) {
+        root.FindByPath("Scroll")->GetComponent<ScrollView>()->Drag(drag);
+        const auto r = ScreenRectOf(content);
+        EXPECT_NEAR(r.x, 0, 1e-3) << drag.y;
+        EXPECT_NEAR(r.y + r.height, 500, 1e-3) << drag.y;
+    }
+}
+
 TEST_F(UiTest, DraggingAScrollViewMovesItAndDoesNotClickItsButtons) {
     GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
       {"name":"Scroll","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,200]},

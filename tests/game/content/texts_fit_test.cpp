@@ -155,12 +155,22 @@ protected:
 };
 
 const char* const kInterfaceFiles[] = {
-    "bundles/game/ui/tutorial.json",   "bundles/game/ui/clear_panel.json",
-    "bundles/game/ui/fail_panel.json", "bundles/game/ui/pause_panel.json",
-    "bundles/game/ui/hud.json",        "bundles/game/ui/mission_item.json",
-    "bundles/lobby/scene.json",        "bundles/lobby/ui/mission_line.json",
-    "bundles/lobby/ui/island.json",    "bundles/splash/scene.json",
+    "bundles/game/ui/tutorial.json",
+    "bundles/game/ui/clear_panel.json",
+    "bundles/game/ui/fail_panel.json",
+    "bundles/game/ui/pause_panel.json",
+    "bundles/game/ui/hud.json",
+    "bundles/game/ui/mission_item.json",
+    "bundles/lobby/scene.json",
+    "bundles/lobby/ui/mission_line.json",
+    "bundles/lobby/ui/island.json",
+    "bundles/splash/scene.json",
     "builtin/popup/Window.json",
+    "bundles/lobby/ui/mail_panel.json",
+    "bundles/lobby/ui/mail_item.json",
+    "bundles/lobby/ui/option_panel.json",
+    "bundles/lobby/ui/language_panel.json",
+    "bundles/lobby/ui/credit_panel.json",
 };
 
 TEST_F(TextsFit, EveryFixedLocaleTextFitsInEveryLanguage) {
@@ -186,14 +196,25 @@ TEST_F(TextsFit, TextsFilledWhilePlayingFitWithEveryKeyTheyShow) {
     const auto prefix = [](std::string p) {
         return [p](const std::string& key) { return key.rfind(p, 0) == 0; };
     };
+    const auto oneOf = [](std::vector<std::string> keys) {
+        return [keys](const std::string& key) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        };
+    };
     const Family families[] = {
         {"bundles/game/ui/mission_item.json", "/MissionItem/Text", prefix("mission.")},
         {"bundles/lobby/ui/mission_line.json", "/Mission/Text", prefix("mission.")},
         {"builtin/popup/Window.json", "/Panel/Contents",
          [](const std::string& key) {
-             return key.rfind("popup.", 0) == 0 && !key.ends_with(".yes") &&
-                    !key.ends_with(".no") && key != "popup.confirm";
+             return (key.rfind("popup.", 0) == 0 && !key.ends_with(".yes") &&
+                     !key.ends_with(".no") && key != "popup.confirm") ||
+                    key.rfind("mail.", 0) == 0;
          }},
+        // Mail titles of the game's own rewards, and the type texts.
+        {"bundles/lobby/ui/mail_item.json", "/MailItem/Name",
+         oneOf({"mailReward.attendance", "mailReward.adsReward"})},
+        {"bundles/lobby/ui/mail_item.json", "/MailItem/Type",
+         oneOf({"mailReward.fish", "mailReward.jewel"})},
     };
     for (const Family& family : families) {
         int found = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "engine/audio/audio_server.h"
@@ -18,6 +19,7 @@
 #include "engine/core/input.h"
 #include "engine/core/runtime.h"
 #include "engine/services/desktop_services.h"
+#include "engine/services/push_message.h"
 #include "engine/util/sha256.h"
 #include "game/content/bundle_manager.h"
 #include "game/loading/loading_texts.h"
@@ -90,6 +92,42 @@ TEST(LoadingPush, TheExampleMessageBecomesAJewelMailAndBadOnesAddNone) {
             << b.key << "=" << (b.value ? b.value : "(missing)");
         EXPECT_NE(why.find(b.key), std::string::npos) << why;
     }
+}
+
+// The example messages, which are also the push fuzz target's seeds, read as their names say:
+// accepted-* become a mail, refused-* give none and say why.
+TEST(LoadingPush, TheExampleMessagesAreAcceptedOrRefusedAsTheirNamesSay) {
+    const fs::path examples = fs::path(GRAVEWICK_FIXTURES) / "push";
+    const engine::DateTime now = engine::DateTime::Utc(2026, 3, 1, 17, 45);
+    std::map<std::string, Gravewick::Save::MailItem> mails;
+    std::map<std::string, std::string> refusals;
+    for (const auto& e : fs::directory_iterator(examples)) {
+        const std::string name = e.path().stem().string();
+        const std::string text = save_test::ReadText(e.path()).value();
+        std::string why;
+        const auto data = engine::ParsePushMessage(text, why);
+        const auto mail = data ? MailFromPushData(*data, now, why) : std::nullopt;
+        if (name.rfind("accepted-", 0) == 0) {
+            ASSERT_TRUE(mail) << name << ": " << why;
+            mails[name] = *mail;
+        } else {
+            ASSERT_EQ(name.rfind("refused-", 0), 0u) << name;
+            EXPECT_FALSE(mail) << name;
+            EXPECT_FALSE(why.empty()) << name;
+            refusals[name] = why;
+        }
+    }
+    ASSERT_TRUE(mails.count("accepted-fish-numbers"));
+    EXPECT_EQ(mails["accepted-fish-numbers"].Count, 2) << "numbers read as their text";
+    EXPECT_EQ(mails["accepted-fish-numbers"].ExpirationDate, engine::DateTime::Utc(2026, 3, 8));
+    ASSERT_TRUE(mails.count("accepted-escapes"));
+    EXPECT_EQ(mails["accepted-escapes"].Title, std::string("\0\xF0\x9F\x90\x9F", 5));
+    EXPECT_NE(refusals["refused-number-overflow"].find("number overflow"), std::string::npos)
+        << refusals["refused-number-overflow"];
+    EXPECT_NE(refusals["refused-nested-title"].find("\"Title\""), std::string::npos)
+        << refusals["refused-nested-title"];
+    EXPECT_NE(refusals["refused-data-array"].find("\"data\" object"), std::string::npos)
+        << refusals["refused-data-array"];
 }
 
 TEST(LoadingPush, TheInboxDeliversEachFileOnceAndSetsBadOnesAside) {

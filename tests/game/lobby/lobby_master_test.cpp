@@ -177,6 +177,45 @@ TEST_F(FishCountdownTest, AtZeroTheRechargeIsRetriedUntilAFishComes) {
     EXPECT_EQ(view.TopInterface()->Fish.Get(), 8) << "no top bar view in this scene";
 }
 
+// The spend is announced before it is written, so the countdown it starts first reads the
+// old drop, long past: within a second it must count from the new one, not sit at 0:00 until
+// a fish comes ten minutes later.
+TEST_F(FishCountdownTest, ASpendFromFullFishLongAgoCountsFromTheSpend) {
+    SetFish(10, 5000);
+    LobbyMasterView& view = Open();
+    ASSERT_FALSE(view.counting());
+    player().SetFish(9);
+    EXPECT_TRUE(view.counting());
+    Second();
+    EXPECT_EQ(view.TopInterface()->FishCharingCount.Get(), 599);
+    EXPECT_EQ(player().PlayerData().Fish, 9);
+}
+
+// A record started afresh has its drop at the start of the calendar; a clock set back can put
+// it far ahead. Neither may overflow the countdown: the first fills the fish at once, the
+// second leaves them counting towards a far-off fish.
+TEST_F(FishCountdownTest, DropTimesAtTheEndsOfTheCalendarGiveACountdownInRange) {
+    struct Case {
+        std::int64_t dropTicks;
+        int fish;  // after opening
+        bool counting;
+    };
+    for (const Case c : {Case{0, 10, false}, Case{engine::DateTime::kMaxTicks, 3, true}}) {
+        auto p = player().PlayerData();
+        p.Fish = 3;
+        p.FishDrop = engine::DateTime::FromTicks(c.dropTicks, engine::DateTimeKind::Utc);
+        player().SetPlayerData(p);
+        const int left = TopInterfaceContext::SecondsToNextFish();
+        EXPECT_EQ(left > 0, c.counting) << c.dropTicks << ": " << left;
+        LobbyMasterView& view = Open();
+        EXPECT_EQ(player().PlayerData().Fish, c.fish) << c.dropTicks;
+        EXPECT_EQ(view.counting(), c.counting) << c.dropTicks;
+        EXPECT_EQ(view.TopInterface()->FishCharingText.Get().empty(), !c.counting) << c.dropTicks;
+        engine::Destroy(view.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(FishCountdownTest, TheCountdownEndsWhenFishAreFullOrTheLobbyGoes) {
     SetFish(9, 599.95);
     LobbyMasterView& view = Open();

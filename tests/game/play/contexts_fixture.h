@@ -93,6 +93,8 @@ protected:
         model.SetCharacterSkinDataContainer(skins);
         auto locale = std::make_shared<Gravewick::LocaleDataContainer>();
         locale->ListItem = {
+            {{}, "language", "한국어", "English", "日本語", "中文"},
+            {{}, "languageCode", "ko", "en", "jp", "zh"},
             {{}, "popup.confirm", "확인", "OK", "OK", "确定"},
             {{}, "popup.fishLack", "물고기가 부족해요", "Out of fish", "魚が足りません", "鱼不够"},
             {{}, "ui.stage", "스테이지 {0}-{1}", "Stage {0}-{1}", "", ""},

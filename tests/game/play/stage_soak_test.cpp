@@ -3,25 +3,15 @@
 // after the loop against after a warm-up pass over every stage, which fills the caches) and
 // no file descriptor may be left open. GRAVEWICK_SOAK_STAGES sets the number of stages
 // (scripts/soak runs 500); GRAVEWICK_SOAK_REPORT names a file that gets the figures as JSON.
-#include <malloc.h>
-#include <unistd.h>
-
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <string>
 
 #include "engine/core/template.h"
 #include "stage_play_fixture.h"
+#include "tests/support/soak_figures.h"
 
 using namespace Gravewick;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of live heap bytes (its header is not on every system).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 using stage_play_test::StagePlayTest;
 
@@ -34,48 +24,9 @@ int SoakStages() {
     return text ? std::atoi(text) : 24;
 }
 
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long StatusKiB(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0)
-            return std::atol(line.c_str() + key.size() + 1);
-    return -1;
-}
-
-int OpenDescriptors() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
-}
-
-// Bytes the program holds on the heap now. Under AddressSanitizer resident memory also holds
-// the quarantine of freed blocks (up to 256 MiB), so the allocator's own count is what shows a
-// leak there.
-long LiveHeapKiB() {
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
-#endif
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-struct Figures {
-    long rssKiB, peakKiB, heapKiB;
-    int fds;
-};
-
-Figures Now() {
-    return {StatusKiB("VmRSS"), StatusKiB("VmHWM"), LiveHeapKiB(), OpenDescriptors()};
-}
+using soak::Figures;
+using soak::kSanitized;
+using soak::Now;
 
 TEST_F(StageSoakTest, StagesEnteredPlayedAndLeftInALoopKeepMemoryAndDescriptorsFlat) {
     const int total = SoakStages();
