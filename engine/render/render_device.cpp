@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/render/frame_change.h"
 #include "engine/render/sdl_detail.h"
 
 namespace engine {
@@ -80,6 +81,15 @@ void RenderDevice::Clear(Color c) {
         return;
     }
     if (impl_->surface) {
+        SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_RenderClear(r);
+        return;
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    if (!impl_->letterboxed || (impl_->viewport.x == 0 && impl_->viewport.y == 0 &&
+                                impl_->viewport.w == outW && impl_->viewport.h == outH)) {
+        // No bars: one clear, with no second pass over every pixel.
         SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
         SDL_RenderClear(r);
         return;
@@ -217,6 +227,12 @@ void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> ver
                                  std::span<const int> indices) {
     if (vertices.empty() || indices.empty() || !impl_->renderer)
         return;
+    // Every draw blends, so triangles with no opacity anywhere change no pixel: leaving them
+    // out saves their fill (an invisible full-screen touch area costs as much as a picture)
+    // and keeps a frame that only differs by them from counting as changed.
+    if (std::all_of(vertices.begin(), vertices.end(),
+                    [](const Vertex2D& v) { return ToByte(v.color.a) == 0; }))
+        return;
     if (impl_->recording) {
         Impl::Frame& f = impl_->current;
         Impl::Command cmd{Impl::Command::Kind::Draw};
@@ -228,7 +244,8 @@ void RenderDevice::DrawTriangles(Picture* picture, std::span<const Vertex2D> ver
         cmd.indexCount = indices.size();
         f.vertices.insert(f.vertices.end(), vertices.begin(), vertices.end());
         f.indices.insert(f.indices.end(), indices.begin(), indices.end());
-        f.changedPicture = f.changedPicture || (picture && picture->impl().dirty);
+        cmd.newPixels = picture && picture->impl().dirty;
+        f.changedPicture = f.changedPicture || cmd.newPixels;
         f.commands.push_back(cmd);
         return;
     }
@@ -325,6 +342,59 @@ void RenderDevice::BeginFrame() {
     impl_->recording = impl_->renderer != nullptr;
 }
 
+namespace {
+
+// Draws a recorded frame; with `area`, only inside it (every clip is narrowed to it and a
+// clear becomes a fill of it), over what the target already holds.
+void Replay(RenderDevice& device, const RenderDevice::Impl::Frame& f, const ScreenRect* area) {
+    SDL_Renderer* r = device.impl().renderer;
+    auto clipTo = [&](const ScreenRect* rect) {
+        if (!area) {
+            device.SetClip(rect);
+            return;
+        }
+        ScreenRect c = *area;
+        if (rect) {
+            const float x0 = std::max(c.x, rect->x), y0 = std::max(c.y, rect->y);
+            const float x1 = std::min(c.x + c.width, rect->x + rect->width);
+            const float y1 = std::min(c.y + c.height, rect->y + rect->height);
+            c = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        }
+        device.SetClip(&c);
+    };
+    clipTo(nullptr);
+    for (const RenderDevice::Impl::Command& cmd : f.commands) {
+        switch (cmd.kind) {
+            case RenderDevice::Impl::Command::Kind::Clear:
+                if (!area) {
+                    device.Clear(cmd.color);
+                    break;
+                }
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, ToByte(cmd.color.r), ToByte(cmd.color.g),
+                                       ToByte(cmd.color.b), ToByte(cmd.color.a));
+                SDL_RenderFillRect(r, nullptr);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                break;
+            case RenderDevice::Impl::Command::Kind::Draw:
+                device.DrawTriangles(
+                    cmd.picture,
+                    std::span<const Vertex2D>(f.vertices).subspan(cmd.firstVertex, cmd.vertexCount),
+                    std::span<const int>(f.indices).subspan(cmd.firstIndex, cmd.indexCount));
+                break;
+            case RenderDevice::Impl::Command::Kind::Clip:
+                clipTo(&cmd.rect);
+                break;
+            case RenderDevice::Impl::Command::Kind::NoClip:
+                clipTo(nullptr);
+                break;
+        }
+    }
+    device.SetClip(nullptr);
+}
+
+}  // namespace
+
 bool RenderDevice::EndFrame(bool force) {
     if (!impl_->recording)
         return false;
@@ -343,28 +413,59 @@ bool RenderDevice::EndFrame(bool force) {
                    });
     if (same && !force)
         return false;
-    for (const Impl::Command& cmd : now.commands) {
-        switch (cmd.kind) {
-            case Impl::Command::Kind::Clear:
-                Clear(cmd.color);
-                break;
-            case Impl::Command::Kind::Draw:
-                DrawTriangles(
-                    cmd.picture,
-                    std::span<const Vertex2D>(now.vertices)
-                        .subspan(cmd.firstVertex, cmd.vertexCount),
-                    std::span<const int>(now.indices).subspan(cmd.firstIndex, cmd.indexCount));
-                break;
-            case Impl::Command::Kind::Clip:
-                SetClip(&cmd.rect);
-                break;
-            case Impl::Command::Kind::NoClip:
-                SetClip(nullptr);
-                break;
-        }
+    SDL_Renderer* r = impl_->renderer;
+    const bool onCanvas = impl_->PrepareCanvas(now.outputWidth, now.outputHeight);
+    ScreenRect area;
+    const bool partial = onCanvas && !force && impl_->drawnOnce && !impl_->canvasFresh &&
+                         now.outputWidth == last.outputWidth &&
+                         now.outputHeight == last.outputHeight &&
+                         ChangedArea(now, last, impl_->width, impl_->height, area);
+    if (onCanvas) {
+        SDL_SetRenderTarget(r, impl_->canvas);
+        impl_->ApplyViewport();
+    }
+    if (partial) {
+        if (area.width > 0 && area.height > 0)
+            Replay(*this, now, &area);
+    } else {
+        Replay(*this, now, nullptr);
+    }
+    if (onCanvas) {
+        // The copy covers the whole output, bars included, so the output holds no stale pixel.
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetScale(r, 1, 1);
+        SDL_RenderSetViewport(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, impl_->canvas, nullptr, nullptr);
+        impl_->ApplyViewport();
+        impl_->canvasFresh = false;
     }
     std::swap(now, last);
     impl_->drawnOnce = true;
+    return true;
+}
+
+bool RenderDevice::Impl::PrepareCanvas(int outputWidth, int outputHeight) {
+    if (!renderer || !SDL_RenderTargetSupported(renderer))
+        return false;
+    int w = outputWidth, h = outputHeight;
+    if (surface) {
+        w = surface->w;
+        h = surface->h;
+    }
+    if (canvas && w == canvasWidth && h == canvasHeight)
+        return true;
+    if (canvas)
+        SDL_DestroyTexture(canvas);
+    canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!canvas)
+        return false;
+    // Copied 1:1 and opaque: no blending, one picture read per pixel.
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas, SDL_ScaleModeNearest);
+    canvasWidth = w;
+    canvasHeight = h;
+    canvasFresh = true;
     return true;
 }
 

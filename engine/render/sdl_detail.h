@@ -61,6 +61,7 @@ struct RenderDevice::Impl {
         Color color;
         ScreenRect rect;
         size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool newPixels = false;  ///< the picture had pixels not yet uploaded
         bool operator==(const Command& o) const {
             return kind == o.kind && picture == o.picture && pictureSerial == o.pictureSerial &&
                    color == o.color && rect.x == o.rect.x && rect.y == o.rect.y &&
@@ -85,6 +86,15 @@ struct RenderDevice::Impl {
     bool recording = false;
     bool drawnOnce = false;
     Frame current, previous;
+    /// The recorded frames draw here, the whole output kept from one frame to the next, so
+    /// a frame redraws only where it changed and then copies the lot to the output. Null
+    /// where the renderer has no such target (each frame is then drawn whole).
+    SDL_Texture* canvas = nullptr;
+    int canvasWidth = 0, canvasHeight = 0;
+    bool canvasFresh = false;  ///< made since the last frame: nothing on it yet
+    /// Makes the canvas for an output of this size (again when the size changed); false
+    /// when the renderer cannot draw into one.
+    bool PrepareCanvas(int outputWidth, int outputHeight);
     ~Impl();
 };
 

@@ -94,8 +94,12 @@ void LobbyMasterView::Enter() {
 }
 
 void LobbyMasterView::OnEnable() {
-    fishChanged_ = PlayerManager::Instance().On_FishChanged.Connect(
-        [this](int fish) { FishCharingCounting(fish); });
+    fishChanged_ = PlayerManager::Instance().On_FishChanged.Connect([this](int fish) {
+        // The event comes before the record with the new count (and drop time) is written.
+        settleFirst_ = true;
+        FishCharingCounting(fish);
+        settleFirst_ = false;
+    });
 }
 
 void LobbyMasterView::OnDisable() {
@@ -119,9 +123,6 @@ void LobbyMasterView::StopCountdown() {
 }
 
 void LobbyMasterView::FishCharingCounting(int fish) {
-    const int next =
-        fish < PlayerManager::kFishCap ? std::max(0, TopInterfaceContext::SecondsToNextFish()) : -1;
-    engine::TraceEvent("fish_changed", {{"count", fish}, {"nextRefill", next}});
     if (recharging_) {
         // Raised by the countdown's own recharge: it picks this up itself, since a
         // routine must not be stopped while it runs.
@@ -130,10 +131,20 @@ void LobbyMasterView::FishCharingCounting(int fish) {
     }
     StopCountdown();
     if (fish <= PlayerManager::kFishCap - 1)
-        countdown_ = StartRoutine(IFishCharingCounting());
+        countdown_ = StartRoutine(IFishCharingCounting(fish, settleFirst_));
+    else
+        TraceFish(fish, -1);
 }
 
-engine::Routine LobbyMasterView::IFishCharingCounting() {
+void LobbyMasterView::TraceFish(int fish, int nextRefill) {
+    engine::TraceEvent("fish_changed", {{"count", fish}, {"nextRefill", nextRefill}});
+}
+
+engine::Routine LobbyMasterView::IFishCharingCounting(int fish, bool settleFirst) {
+    // Started from the fish-changed event, the drop time is read once the record is written.
+    if (settleFirst)
+        co_await engine::NextFrame();
+    TraceFish(fish, std::max(0, TopInterfaceContext::SecondsToNextFish()));
     while (true) {
         while (true) {
             const int remaining = TopInterfaceContext::SecondsToNextFish();
@@ -144,8 +155,7 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
             co_await engine::WaitRealtime(1);
         }
         // Due: the recharge is retried every second until it adds a fish, or until the drop
-        // has moved on (a spend from full fish is announced before its new drop is written,
-        // so this countdown may have started from the old one).
+        // has moved on (written by someone else meanwhile), when the counting starts again.
         bool due = true;
         while (due) {
             restart_.reset();
@@ -159,11 +169,14 @@ engine::Routine LobbyMasterView::IFishCharingCounting() {
         }
         if (!restart_)
             continue;
-        if (*restart_ > PlayerManager::kFishCap - 1) {
+        fish = *restart_;
+        if (fish > PlayerManager::kFishCap - 1) {
+            TraceFish(fish, -1);
             countdown_.reset();
             co_return;
         }
         // A fish came: count again against the new drop time.
+        TraceFish(fish, std::max(0, TopInterfaceContext::SecondsToNextFish()));
     }
 }
 

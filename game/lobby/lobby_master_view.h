@@ -43,7 +43,7 @@ public:
     void FishCharingCounting(int fish);
     /// The countdown: shows the seconds to the next fish once a second of real time; at 0
     /// asks the player manager for the recharge every second until fish come.
-    engine::Routine IFishCharingCounting();
+    engine::Routine IFishCharingCounting(int fish, bool settleFirst = false);
     bool counting() const { return countdown_.has_value(); }
 
     void Deserialize(engine::FieldReader& f) override;
@@ -56,9 +56,11 @@ public:
 private:
     void Enter();
     void StopCountdown();
+    void TraceFish(int fish, int nextRefill);
 
     std::optional<engine::RoutineId> countdown_;
     bool recharging_ = false;
+    bool settleFirst_ = false;    ///< handling the fish-changed event, before the record is written
     std::optional<int> restart_;  ///< fish count raised during the countdown's recharge
     engine::Connection fishChanged_;
 };

@@ -231,7 +231,7 @@ namespace {
 TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobby) {
     // The clock follows the frames, so the countdown reads the same on a busy machine.
     const PlayRun run =
-        Play(-1, "lobby_round_trip.txt", 520, dataDir, " --scene Lobby --now 2026-03-01T12:00:00Z");
+        Play(-1, "lobby_round_trip.txt", 560, dataDir, " --scene Lobby --now 2026-03-01T12:00:00Z");
     ASSERT_EQ(run.exitCode, 0);
     std::vector<std::string> scenes;
     for (const auto& e : run.Events("scene_loaded"))
@@ -241,8 +241,19 @@ TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobb
     std::vector<std::string> panels;
     for (const auto& e : run.Events("panel_shown"))
         panels.push_back(e["panel"]);
-    EXPECT_EQ(panels, (std::vector<std::string>{"Attendance", "StageInfomation"}))
+    EXPECT_EQ(panels,
+              (std::vector<std::string>{"Attendance", "StageInfomation", "StageInfomation"}))
         << "attendance on the first lobby of the run only";
+    EXPECT_TRUE(run.Events("popup_shown").empty()) << "island 2 opened without a lock popup";
+    // Back from stage 0, the boat waits at island 1 and sails half a second to island 2,
+    // whose information opens when it arrives.
+    const auto sailed = run.Events("boat_sailed");
+    ASSERT_EQ(sailed.size(), 1u);
+    EXPECT_EQ(sailed[0]["from"], 0);
+    EXPECT_EQ(sailed[0]["to"], 1);
+    EXPECT_DOUBLE_EQ(sailed[0]["seconds"].get<double>(), 0.5);
+    const auto shown = run.Events("panel_shown");
+    EXPECT_NEAR(shown.back()["time"].get<double>() - sailed[0]["time"].get<double>(), 0.5, 0.05);
     const auto entered = run.Events("stage_entered");
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0]["stage"], 0);

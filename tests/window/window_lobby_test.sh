@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lobby in a real window under Xvfb with real mouse events (xdotool): tap island 1, play it
 # for a fish, clear stage 0 (its story, its tutorial pages, one flat throw), take the clear
-# panel's home button back to the lobby, then leave the lobby idle and measure the share of one
+# panel's home button back to the lobby, tap island 2 (now open) so the boat sails there, close
+# its information with the back key, then leave the lobby idle and measure the share of one
 # core the program uses over IDLE_SECONDS (default 60) and its peak memory.
 # Usage: window_lobby_test.sh GRAVEWICK OUT_DIR
 set -euo pipefail
@@ -59,7 +60,11 @@ if wait_for lobby_entered 1 60; then
   if wait_for stage_cleared 1 60; then
     sleep 2
     click 1130 886                                          # the clear panel's home button
-    if wait_for lobby_entered 2 30; then
+    if wait_for lobby_entered 2 30 && sleep 2 && click 500 770 &&    # island 2, now open
+       wait_for boat_sailed 1 30 && wait_for panel_shown 3 30; then
+      sleep 1
+      xdotool key --window "$win" Escape                    # its information closes
+      wait_for panel_hidden 1 30
       sleep 3
       hz=$(getconf CLK_TCK)
       t0=$(awk '{print $14 + $15}' /proc/$pid/stat)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/template.h"
@@ -329,10 +330,81 @@ TEST_F(OffscreenDrawTest, UnchangedFramesAreNotDrawnAgain) {
     frame();
     EXPECT_EQ(gfx.framesSkipped(), 2) << "new pixels in a drawn picture";
 
+    // Something wholly transparent (an invisible touch area) changes no pixel, so its
+    // coming and going is no change; a trace of opacity is.
+    auto& hidden = w.Make("hidden").AddComponent<SpriteRenderer>();
+    hidden.SetSprite(SolidSprite(100, 100, 0xFFFFFFFF));
+    hidden.SetColor(Color{1, 1, 1, 0});
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 3);
+    hidden.SetColor(Color{1, 1, 1, 0.1f});
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 3);
+    hidden.SetColor(Color{1, 1, 1, 0});
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 3) << "the frame before showed it";
+    ExpectColor(gfx.device()->ReadPixel(100, 50), 0x000080);
+    frame();
+    EXPECT_EQ(gfx.framesSkipped(), 4);
+
     const int atRest = static_cast<int>(GraphicsServer::kRedrawSeconds * 30) + 10;
     for (int i = 0; i < atRest; ++i)
         frame();
-    EXPECT_EQ(gfx.framesSkipped(), 2 + atRest - 1) << "one redraw in that time at rest";
+    EXPECT_EQ(gfx.framesSkipped(), 4 + atRest - 1) << "one redraw in that time at rest";
+}
+
+// A frame that changed in one place is drawn again only there, over the picture kept from
+// the frame before; whatever changed, the result is what drawing the whole frame gives.
+TEST_F(OffscreenDrawTest, RedrawingOnlyWhatChangedGivesTheWholeFramesPicture) {
+    auto& a = w.Make("a").AddComponent<SpriteRenderer>();
+    a.SetSprite(SolidSprite(100, 100, 0xFFFF0000));
+    a.transform().SetLocalPosition({-1, 0, 0});
+    auto& b = w.Make("b").AddComponent<SpriteRenderer>();
+    b.SetSprite(SolidSprite(60, 60, 0x8000FF00));
+    b.transform().SetLocalPosition({1, 0.5f, 0});
+    GraphicsServer& gfx = w.gfx();
+    gfx.SetSkipUnchangedFrames(true);
+    gfx.SetDrawEveryFrame(true);
+    auto pixels = [&] {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const Color c = gfx.device()->ReadPixel(x, y);
+                out.push_back(static_cast<uint32_t>(c.r * 255 + 0.5f) << 16 |
+                              static_cast<uint32_t>(c.g * 255 + 0.5f) << 8 |
+                              static_cast<uint32_t>(c.b * 255 + 0.5f));
+            }
+        return out;
+    };
+    Camera* cam = w.scene->FindObject("cam")->GetComponent<Camera>();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first frame", [] {}},
+        {"a moves",
+         [&] {
+             a.transform().SetLocalPosition({-0.5f, -0.3f, 0});
+         }},
+        {"b is tinted", [&] { b.SetColor(Color::FromHex(0x2040FF)); }},
+        {"a goes", [&] { a.SetEnabled(false); }},
+        {"a comes back", [&] { a.SetEnabled(true); }},
+        {"b half off the screen",
+         [&] {
+             b.transform().SetLocalPosition({2, -1, 0});
+         }},
+        {"the background", [&] { cam->SetBackgroundColor(Color::FromHex(0x303030)); }},
+        {"new pixels in a", [&] { a.sprite()->picture->MarkChanged(); }},
+        {"a over b",
+         [&] {
+             a.transform().SetLocalPosition({1.8f, -0.8f, 0});
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        w.rt.Frame(1.0 / 30);
+        const auto kept = pixels();
+        gfx.RenderFrame();  // the whole frame, drawn straight onto the target
+        EXPECT_EQ(kept, pixels());
+    }
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ TEST_F(FishCountdownTest, ASpendFromFullFishLongAgoCountsFromTheSpend) {
     Second();
     EXPECT_EQ(view.TopInterface()->FishCharingCount.Get(), 599);
     EXPECT_EQ(player().PlayerData().Fish, 9);
+    Second();
+    EXPECT_EQ(view.TopInterface()->FishCharingCount.Get(), 598);
 }
 
 // A record started afresh has its drop at the start of the calendar; a clock set back can put

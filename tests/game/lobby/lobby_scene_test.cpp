@@ -1,0 +1,100 @@
+// The lobby scene of the game's own content, opened as a development start opens it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "engine/audio/audio_server.h"
+#include "engine/audio/silent_audio_backend.h"
+#include "engine/content/recipe_sound_source.h"
+#include "engine/core/asset_source.h"
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/image.h"
+#include "game/lobby/lobby_master_view.h"
+#include "game/lobby/ui_view.h"
+#include "game/play/register_game_components.h"
+#include "tests/game/save/save_test_support.h"
+
+using namespace Gravewick;
+
+namespace {
+
+struct LobbyScene {
+    save_test::TempFolder folder;
+    engine::Runtime rt;
+
+    explicit LobbyScene(int localHour) {
+        Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
+        rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
+            std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
+        rt.scenes().SetSceneProvider(
+            [this](std::string_view name) -> std::shared_ptr<const engine::Template> {
+                std::string bundle(name);
+                for (char& c : bundle)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                const engine::AssetRef ref{bundle, "scene.json"};
+                return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
+            });
+        RegisterGameComponents(rt.registry());
+        rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
+        rt.clock().Pin(engine::Clock::TicksFromDate(2026, 3, 1, localHour), 0);
+        rt.scenes().LoadScene("Lobby");
+        for (int i = 0; i < 120 && !built(); ++i)
+            rt.Frame(1.0 / 30);
+    }
+    bool built() const {
+        const LobbyMasterView* view = LobbyMasterView::TryInstance();
+        return view && view->LobbyMasterContext;
+    }
+    engine::GameObject* Find(const std::string& path) {
+        const engine::Scene* scene = rt.scenes().GetSceneByName("Lobby");
+        return scene ? scene->FindByPath("LobbyMaster/" + path) : nullptr;
+    }
+};
+
+// The time of day shows one sea, and only that picture is decoded: each is large.
+TEST(LobbyScene, OnlyTheSeaOfTheTimeOfDayIsShownAndDecoded) {
+    struct Case {
+        int hour;
+        const char* shown;
+    };
+    const Case cases[] = {{12, "SeaMorning"}, {19, "SeaEvening"}, {23, "SeaDawning"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LobbyScene lobby(c.hour);
+        ASSERT_TRUE(lobby.built());
+        for (const char* sea : {"SeaMorning", "SeaEvening", "SeaDawning"}) {
+            engine::GameObject* o = lobby.Find(std::string("WorldMap/Content/Sky/") + sea);
+            ASSERT_NE(o, nullptr) << sea;
+            const bool shown = std::string(sea) == c.shown;
+            EXPECT_EQ(o->activeInHierarchy(), shown) << sea;
+            EXPECT_EQ(o->GetComponent<engine::Image>()->sprite() != nullptr, shown) << sea;
+        }
+    }
+}
+
+// Every panel a lobby command pushes stands in the scene under its name, so no push finds
+// nothing, and each starts closed but the attendance of the run's first lobby.
+TEST(LobbyScene, EveryNavigationNameHasItsPanel) {
+    LobbyScene lobby(12);
+    ASSERT_TRUE(lobby.built());
+    const char* names[] = {
+        "StageInfomation", "Shop",     "Mail",   "Attendance", "CharacterSelection",
+        "Costume",         "Scenario", "Option", "Credit",     "LanagueChange"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        int found = 0;
+        for (UIView* v : lobby.rt.scenes().FindObjectsOfType<UIView>(true))
+            if (v->viewName() == name) {
+                ++found;
+                EXPECT_EQ(v->gameObject().activeSelf(), std::string(name) == "Attendance");
+            }
+        EXPECT_EQ(found, 1);
+    }
+}
+
+}  // namespace
