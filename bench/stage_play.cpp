@@ -1,10 +1,12 @@
 // A whole stage played headless, from loading the game scene to the clear: stage 1 of the real
 // content for a new player (its tutorial page, a lob onto the crate, a flat throw at the
 // walker), at the program's fixed 1/30 s frames with no drawing target. The counter
-// `realtime_factor` is game seconds played per wall-clock second. Every save write ends with
-// fsync, which on a disk costs more than the play itself, so the saves live either in the
-// system's temporary folder (argument 0, as the program writes them) or in /dev/shm
-// (argument 1, the play alone). Resetting to a new player between plays is not timed. The
+// `realtime_factor` is game seconds played per wall-clock second. Every save write syncs its
+// file (and each frame's writes their folder, once), which on a busy disk costs as much as the
+// play, so the saves live either in the system's temporary folder (argument 0, as the program
+// writes them) or in /dev/shm (argument 1, the play alone); the difference is what the clear's
+// three writes cost. Resetting to a new player between plays is not timed; the first play,
+// which decodes the pictures later plays find kept, is timed apart (`first_play_ms`). The
 // counter `frames` is the whole frame count of one play; a play that takes another count
 // than the first fails the run, since the same input must play the same way.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -106,13 +109,10 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     }
     const auto script = engine::InputScript::Parse(kClearStageOne, "stage 1 script");
 
-    double gameSeconds = 0;
-    int64_t framesPerPlay = 0;  // every play of the same input takes the same frames
-    for (auto _ : state) {
-        state.PauseTiming();
-        PlayerManager& player = PlayerManager::Instance();
-        player.WriteNewPlayer();
-        state.ResumeTiming();
+    // One play of the stage, from the scene load to the clear; its frame count, or 0 with the
+    // benchmark's error set.
+    PlayerManager& player = PlayerManager::Instance();
+    auto play = [&]() -> int {
         player.SetStageData(stage);
         player.FirstGame = true;
         rt.scenes().LoadScene("Game");
@@ -125,11 +125,37 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
         }
         if (game.gameState() != GameManager::GameState::Clear) {
             state.SkipWithError("the scripted throws did not clear stage 1");
-            return;
+            return 0;
         }
-        if (framesPerPlay == 0) {
-            framesPerPlay = frame;
-        } else if (frame != framesPerPlay) {
+        return frame;
+    };
+
+    // A new player's records, their folder synced here rather than at the end of the play's
+    // first frame, so the reset stays out of the timing.
+    auto newPlayer = [&] {
+        player.WriteNewPlayer();
+        rt.Get<Gravewick::Save::SaveStorage>().FlushFolder();
+    };
+
+    // The first play of a run decodes the stage's pictures and reads its templates, which
+    // later plays find kept; it is timed on its own.
+    newPlayer();
+    const auto firstStart = std::chrono::steady_clock::now();
+    const int64_t framesPerPlay = play();  // every play of the same input takes the same frames
+    const std::chrono::duration<double, std::milli> firstPlay =
+        std::chrono::steady_clock::now() - firstStart;
+    if (framesPerPlay == 0)
+        return;
+
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        newPlayer();
+        state.ResumeTiming();
+        const int frame = play();
+        if (frame == 0)
+            return;
+        if (frame != framesPerPlay) {
             state.SkipWithError(("a play took " + std::to_string(frame) +
                                  " frames where the first took " + std::to_string(framesPerPlay))
                                     .c_str());
@@ -144,6 +170,7 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     state.counters["game_s_per_play"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = static_cast<double>(framesPerPlay);
+    state.counters["first_play_ms"] = firstPlay.count();
 }
 BENCHMARK(BM_StageOneEntryToClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

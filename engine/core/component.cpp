@@ -22,6 +22,8 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!alive() || !owner_ || !owner_->activeInHierarchy() || !awoken_)
         return;
+    if (enabled)
+        Runtime::Current().NoteActivation();
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -13,6 +15,23 @@ class Transform;
 class FieldReader;
 class Collision2D;
 class Collider2D;
+class Component;
+
+/// The per-frame hooks a component type overrides (bits), so the frame loop visits only those.
+inline constexpr uint8_t kFixedUpdateHook = 1;
+inline constexpr uint8_t kUpdateHook = 2;
+inline constexpr uint8_t kLateUpdateHook = 4;
+inline constexpr uint8_t kAllUpdateHooks = 7;
+
+/// The hooks whose member pointer types (taken on the final type) name a class below
+/// Component, i.e. that some class of the type overrides.
+template <class Fixed, class Frame, class Late>
+constexpr uint8_t UpdateHooksOf() {
+    using Plain = void (Component::*)();
+    return (std::is_same_v<Fixed, Plain> ? 0 : kFixedUpdateHook) |
+           (std::is_same_v<Frame, Plain> ? 0 : kUpdateHook) |
+           (std::is_same_v<Late, Plain> ? 0 : kLateUpdateHook);
+}
 
 /// A behaviour attached to a GameObject. The engine calls the hooks in this order:
 /// Awake (when the object is first active, before the call that created it returns), OnEnable,
@@ -33,6 +52,9 @@ public:
 
     /// The registered type name, for content and messages ("Rigidbody2D", "Zombie").
     virtual std::string_view TypeName() const { return "Component"; }
+    /// Which of FixedUpdate, Update and LateUpdate to call; asked once, when awoken. A type
+    /// declared with ENGINE_COMPONENT answers for itself, any other gets all three.
+    virtual uint8_t updateHooks() const { return kAllUpdateHooks; }
 
     /// Reads the component's fields from a template or scene entry.
     virtual void Deserialize(FieldReader& fields);
@@ -73,6 +95,8 @@ private:
     bool enabledCalled_ = false;  ///< OnEnable ran and OnDisable has not
     bool destroyQueued_ = false;
     size_t runtimeSlot_ = static_cast<size_t>(-1);  ///< index in the Runtime's update list
+    size_t hookSlots_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1),
+                            static_cast<size_t>(-1)};  ///< indices in the per-hook lists
 };
 
 /// Ref to a component of any type.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -50,8 +51,16 @@ private:
 
 }  // namespace engine
 
-/// Declares a component's content type name inside its class.
-#define ENGINE_COMPONENT(Name)                   \
-    std::string_view TypeName() const override { \
-        return #Name;                            \
+/// Declares a component's content type name inside its class, and the per-frame hooks the
+/// class overrides (a subclass that does not declare itself again gets every hook called).
+#define ENGINE_COMPONENT(Name)                                                                    \
+    std::string_view TypeName() const override {                                                  \
+        return #Name;                                                                             \
+    }                                                                                             \
+    uint8_t updateHooks() const override {                                                        \
+        using Self = std::remove_cvref_t<decltype(*this)>;                                        \
+        return typeid(*this) == typeid(Self)                                                      \
+                   ? engine::UpdateHooksOf<decltype(&Self::FixedUpdate), decltype(&Self::Update), \
+                                           decltype(&Self::LateUpdate)>()                         \
+                   : engine::kAllUpdateHooks;                                                     \
     }

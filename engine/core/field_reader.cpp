@@ -10,12 +10,12 @@ namespace engine {
 
 using json = nlohmann::json;
 
-FieldReader::FieldReader(const json& entry, std::string origin, std::string jsonPath, AssetRef base,
-                         std::vector<PendingRef>* pending)
+FieldReader::FieldReader(const json& entry, const std::string& origin, std::string jsonPath,
+                         const AssetRef& base, std::vector<PendingRef>* pending)
     : entry_(entry),
-      origin_(std::move(origin)),
+      origin_(origin),
       jsonPath_(std::move(jsonPath)),
-      base_(std::move(base)),
+      base_(base),
       pending_(pending) {}
 
 std::string FieldReader::PathOf(std::string_view key) const {
@@ -32,7 +32,7 @@ const json* FieldReader::Take(std::string_view key) {
     auto it = entry_.find(key);
     if (it == entry_.end())
         return nullptr;
-    read_.emplace_back(key);
+    read_.push_back(&it.key());
     return &*it;
 }
 
@@ -48,7 +48,7 @@ std::vector<std::string> FieldReader::UnreadKeys() const {
         const std::string& k = it.key();
         if (k == "type" || k == "enabled" || k == "comment")
             continue;
-        if (std::find(read_.begin(), read_.end(), k) == read_.end())
+        if (std::find(read_.begin(), read_.end(), &k) == read_.end())
             out.push_back(k);
     }
     return out;

@@ -34,8 +34,13 @@ public:
         std::function<bool(GameObject*)> assign;  ///< false when the target lacks the type
     };
 
-    FieldReader(const nlohmann::json& entry, std::string origin, std::string jsonPath,
-                AssetRef base, std::vector<PendingRef>* pending);
+    /// `origin` and `base` are kept by reference: they must outlive the reader.
+    FieldReader(const nlohmann::json& entry, const std::string& origin, std::string jsonPath,
+                const AssetRef& base, std::vector<PendingRef>* pending);
+    FieldReader(const nlohmann::json&, std::string&&, std::string, const AssetRef&,
+                std::vector<PendingRef>*) = delete;
+    FieldReader(const nlohmann::json&, const std::string&, std::string, AssetRef&&,
+                std::vector<PendingRef>*) = delete;
 
     const std::string& origin() const { return origin_; }
     /// JSON path of `key` inside this entry, for messages.
@@ -113,11 +118,11 @@ private:
     static bool Assign(GameObject* o, Ref<T>& out);
 
     const nlohmann::json& entry_;
-    std::string origin_;
+    const std::string& origin_;
     std::string jsonPath_;
-    AssetRef base_;
+    const AssetRef& base_;
     std::vector<PendingRef>* pending_;
-    std::vector<std::string> read_;
+    std::vector<const std::string*> read_;  ///< the entry's own keys that a Read took
 };
 
 }  // namespace engine

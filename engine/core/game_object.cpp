@@ -133,6 +133,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     if (now) {
         Runtime& rt = Runtime::Current();
+        rt.NoteActivation();
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
             ActivateComponent(*components_[i], rt);
     } else {

@@ -120,13 +120,26 @@ public:
 
 private:
     /// `c` as a T: a type comparison for a final T (the interface walks ask for these every
-    /// frame), a dynamic cast otherwise.
+    /// frame), a dynamic cast otherwise. A failed cast walks the type's bases and compares
+    /// their names, and searches of a scene fail on nearly every component, so the types
+    /// found not to be a T are remembered (per thread: each thread runs its own Runtime).
     template <class T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(T))
+            return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) {
+            return nullptr;
+        } else {
+            static thread_local std::vector<const std::type_info*> notT;
+            for (const std::type_info* other : notT)
+                if (other == &type)
+                    return nullptr;
+            T* t = dynamic_cast<T*>(c);
+            if (!t)
+                notT.push_back(&type);
+            return t;
+        }
     }
     friend class Scene;
     friend class Runtime;

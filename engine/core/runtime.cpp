@@ -67,12 +67,32 @@ std::shared_ptr<const Template> Runtime::LoadTemplate(const AssetRef& ref) {
 void Runtime::ComponentAwoken(Component& c) {
     c.runtimeSlot_ = components_.size();
     components_.push_back(&c);
+    const uint8_t hooks = c.updateHooks();
+    for (int k = 0; k < 3; ++k) {
+        if (hooks & (1 << k)) {
+            c.hookSlots_[k] = hooked_[k].size();
+            hooked_[k].push_back(&c);
+        }
+    }
     pendingStart_.push_back(&c);
+    startsDue_ = true;
+}
+
+void Runtime::CallHook(int list, size_t count, void (Component::*hook)()) {
+    // Indexed, not iterated: a hook may awaken components, which appends to the list.
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = hooked_[list][i];
+        if (c && c->started_ && c->isActiveAndEnabled())
+            (c->*hook)();
+    }
 }
 
 void Runtime::RunStarts() {
-    if (pendingStart_.empty())
+    // Disabled and inactive components wait in the list; they are looked at again only once
+    // something was awoken, enabled or switched on.
+    if (pendingStart_.empty() || !startsDue_)
         return;
+    startsDue_ = false;
     // Start may add components (and so more pending starts): work on a snapshot.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
@@ -118,18 +138,12 @@ void Runtime::FrameTicks(int64_t unscaledTicks) {
     RunFixedSteps();
     RunStarts();
 
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled())
-            c->Update();
-    }
+    // Components awoken from here on have not started, so this frame's lists end here.
+    const size_t updates = hooked_[1].size();
+    const size_t lateUpdates = hooked_[2].size();
+    CallHook(1, updates, &Component::Update);
     StepRoutines();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled())
-            c->LateUpdate();
-    }
+    CallHook(2, lateUpdates, &Component::LateUpdate);
     for (size_t i = 0; i < subsystems_.size(); ++i)
         subsystems_[i]->AnimateFrame();
     for (size_t i = 0; i < subsystems_.size(); ++i)
@@ -171,12 +185,7 @@ void Runtime::RunFixedSteps() {
         t.fixedTimeTicks += t.fixedDeltaTicks;
         t.fixedTime = TimeTicksToSeconds(t.fixedTimeTicks);
         t.inFixedStep = true;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                c->FixedUpdate();
-        }
+        CallHook(0, hooked_[0].size(), &Component::FixedUpdate);
         for (size_t i = 0; i < subsystems_.size(); ++i)
             subsystems_[i]->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
@@ -330,6 +339,11 @@ void Runtime::EndComponent(Component& c) {
         slots[c.runtimeSlot_] = nullptr;
         holes = true;
     }
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = hooked_[k];
+        if (c.hookSlots_[k] < list.size() && list[c.hookSlots_[k]] == &c)
+            list[c.hookSlots_[k]] = nullptr;
+    }
     if (!c.started_)
         std::replace(starts.begin(), starts.end(), &c, static_cast<Component*>(nullptr));
 }
@@ -405,6 +419,17 @@ void Runtime::CompactComponents() {
         }
     }
     components_.resize(w);
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = hooked_[k];
+        size_t kept = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->hookSlots_[k] = kept;
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
+    }
     std::erase(pendingStart_, nullptr);
     componentsHaveHoles_ = false;
 }

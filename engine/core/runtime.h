@@ -85,6 +85,8 @@ public:
     void QueueDestroy(GameObject& object, double delaySeconds = 0);
     void QueueDestroy(Component& component);
     void ComponentAwoken(Component& c);
+    /// Something was enabled or switched on: components waiting for their Start may start.
+    void NoteActivation() { startsDue_ = true; }
     RoutineId StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component& owner);
@@ -123,6 +125,8 @@ private:
 
     void RunStarts();
     void RunFixedSteps();
+    /// Calls `hook` on the first `count` components of hooked_[list] that run now.
+    void CallHook(int list, size_t count, void (Component::*hook)());
     void StepRoutines();
     bool StepRoutine(Routine::Handle h);
     bool WaitSatisfied(const RoutineWait& w) const;
@@ -146,7 +150,13 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
 
     std::vector<Component*> components_;  ///< awoken, in awake order; null once destroyed
+    /// The awoken components that override FixedUpdate, Update and LateUpdate (by bit of
+    /// UpdateHook), each in awake order and null once destroyed, like components_.
+    std::vector<Component*> hooked_[3];
     std::vector<Component*> pendingStart_;
+    /// False while every component in pendingStart_ was found unable to start and nothing
+    /// was enabled or switched on since: the next RunStarts has nothing to do.
+    bool startsDue_ = false;
     bool componentsHaveHoles_ = false;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

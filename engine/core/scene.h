@@ -37,6 +37,14 @@ public:
         for (auto& r : roots_)
             r->GetComponentsInChildren(out, includeInactive);
     }
+    /// The first of FindComponents' answers, without walking past it.
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (auto& r : roots_)
+            if (T* t = r->GetComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
 
 private:
     friend class GameObject;

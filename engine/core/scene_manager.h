@@ -75,8 +75,12 @@ public:
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        ForEachScene([&](const Scene& s) {
+            if (!found)
+                found = s.FindComponent<T>(includeInactive);
+        });
+        return found;
     }
 
     /// Runs requested loads and unloads; the Runtime calls it at the end of each frame.

@@ -52,7 +52,9 @@ const char* TypeNameOf(const nlohmann::json& j) {
     return j.type_name();
 }
 
-Vec3 ReadVector(const nlohmann::json& v, const BuildContext& ctx, const std::string& path,
+// `path` makes the value's JSON path, for messages only.
+template <class PathOf>
+Vec3 ReadVector(const nlohmann::json& v, const BuildContext& ctx, const PathOf& path,
                 Vec3 fallback) {
     if (v.is_number()) {
         float s = v.get<float>();
@@ -61,17 +63,17 @@ Vec3 ReadVector(const nlohmann::json& v, const BuildContext& ctx, const std::str
     if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
         for (auto& e : v)
             if (!e.is_number())
-                throw TemplateError(ctx.origin, path, "expected numbers");
+                throw TemplateError(ctx.origin, path(), "expected numbers");
         return {v[0].get<float>(), v[1].get<float>(),
                 v.size() == 3 ? v[2].get<float>() : fallback.z};
     }
     if (v.is_object() && v.contains("x") && v.contains("y")) {
         if (!v["x"].is_number() || !v["y"].is_number())
-            throw TemplateError(ctx.origin, path, "expected numbers");
+            throw TemplateError(ctx.origin, path(), "expected numbers");
         return {v["x"].get<float>(), v["y"].get<float>(),
                 v.contains("z") && v["z"].is_number() ? v["z"].get<float>() : fallback.z};
     }
-    throw TemplateError(ctx.origin, path,
+    throw TemplateError(ctx.origin, path(),
                         std::string("expected [x, y] or [x, y, z], got ") + TypeNameOf(v));
 }
 
@@ -131,30 +133,31 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& v = it.value();
-        const std::string at = path + "." + key;
+        // The entry's JSON path, made only where a message or a reader needs it.
+        auto at = [&path, &key] { return path + "." + key; };
         if (key == "template")
             continue;
         if (key == "name" || key == "tag") {
             if (!v.is_string())
-                throw TemplateError(ctx.origin, at, "expected a string");
+                throw TemplateError(ctx.origin, at(), "expected a string");
             key == "name" ? obj->SetName(v.get<std::string>()) : obj->SetTag(v.get<std::string>());
         } else if (key == "active") {
             if (!v.is_boolean())
-                throw TemplateError(ctx.origin, at, "expected true or false");
+                throw TemplateError(ctx.origin, at(), "expected true or false");
             obj->SetActive(v.get<bool>());
         } else if (key == "position") {
             tr.SetLocalPosition(ReadVector(v, ctx, at, tr.localPosition()));
         } else if (key == "rotation") {
             if (!v.is_number())
-                throw TemplateError(ctx.origin, at, "expected degrees");
+                throw TemplateError(ctx.origin, at(), "expected degrees");
             tr.SetLocalRotation(v.get<float>());
         } else if (key == "scale") {
             tr.SetLocalScale(ReadVector(v, ctx, at, {1, 1, 1}));
         } else if (key == "components") {
             if (!v.is_array())
-                throw TemplateError(ctx.origin, at, "expected an array");
+                throw TemplateError(ctx.origin, at(), "expected an array");
             for (size_t i = 0; i < v.size(); ++i) {
-                const std::string cpath = at + "[" + std::to_string(i) + "]";
+                const std::string cpath = at() + "[" + std::to_string(i) + "]";
                 const nlohmann::json& ce = v[i];
                 if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
                     throw TemplateError(ctx.origin, cpath, "a component needs a \"type\"");
@@ -178,22 +181,22 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
             }
         } else if (key == "children") {
             if (!v.is_array())
-                throw TemplateError(ctx.origin, at, "expected an array");
+                throw TemplateError(ctx.origin, at(), "expected an array");
             for (size_t i = 0; i < v.size(); ++i)
                 TemplateBuilder::AdoptDetached(
-                    *obj, BuildEntry(v[i], ctx, at + "[" + std::to_string(i) + "]"));
+                    *obj, BuildEntry(v[i], ctx, at() + "[" + std::to_string(i) + "]"));
         } else if (key == "comment" || key == "_comment") {
             // Authors' notes.
         } else if (auto* reader = Runtime::Current().registry().FindEntryKey(key)) {
             if (!v.is_object())
-                throw TemplateError(ctx.origin, at, "expected an object");
-            FieldReader fields(v, ctx.origin, at, ctx.base, &ctx.pending);
+                throw TemplateError(ctx.origin, at(), "expected an object");
+            FieldReader fields(v, ctx.origin, at(), ctx.base, &ctx.pending);
             (*reader)(*obj, fields);
             if (auto unread = fields.UnreadKeys(); !unread.empty())
-                throw TemplateError(ctx.origin, at + "." + unread.front(),
+                throw TemplateError(ctx.origin, at() + "." + unread.front(),
                                     "unknown field of \"" + key + "\"");
         } else {
-            throw TemplateError(ctx.origin, at, "unknown key of an object entry");
+            throw TemplateError(ctx.origin, at(), "unknown key of an object entry");
         }
     }
     return obj;

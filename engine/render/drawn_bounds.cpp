@@ -9,15 +9,19 @@
 
 namespace engine {
 
-WorldBox DrawnBounds(Renderer& renderer, const Camera& camera) {
+WorldBox Renderer::DrawnBox(const Camera& camera) {
     // A device without a target: the context gathers the positions instead of drawing.
     RenderDevice nowhere;
     std::vector<Vertex2D> vertices;
     std::vector<int> indices;
     WorldBox box;
     WorldDrawContext ctx{nowhere, camera, camera.worldToScreen(), vertices, indices, &box};
-    renderer.Render(ctx);
+    Render(ctx);
     return box;
+}
+
+WorldBox DrawnBounds(Renderer& renderer, const Camera& camera) {
+    return renderer.DrawnBox(camera);
 }
 
 WorldBox DrawnBounds(const GameObject& object, const Camera& camera) {

@@ -11,6 +11,7 @@
 #include "engine/render/overlay_drawer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/render/spline_mesh.h"
 #include "engine/render/sprite_library.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ public:
 
     SortingLayers& layers() { return layers_; }
     SpriteLibrary& sprites() { return sprites_; }
+    SplineMeshCache& splineMeshes() { return splineMeshes_; }
 
     /// Opens a window of the Runtime's screen size (resizable, letterboxed to that aspect).
     /// Throws std::runtime_error when no window can be opened.
@@ -110,6 +112,7 @@ private:
 
     SortingLayers layers_;
     SpriteLibrary sprites_;
+    SplineMeshCache splineMeshes_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     RenderDevice* device_ = nullptr;

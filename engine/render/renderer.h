@@ -45,6 +45,10 @@ public:
     virtual void Render(WorldDrawContext& ctx) = 0;
     /// False for renderers that something else draws (particles on an interface canvas).
     virtual bool drawsWithCameras() const { return true; }
+    /// What DrawnBounds answers for this renderer: the world box around the triangles Render
+    /// would draw now. The default runs Render into a context that gathers the positions; a
+    /// renderer may answer from its geometry instead, with the very same numbers.
+    virtual WorldBox DrawnBox(const Camera& camera);
 
     void OnEnable() final;
     void OnDisable() final;

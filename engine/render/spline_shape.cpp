@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/field_reader.h"
@@ -11,6 +12,7 @@
 #include "engine/render/graphics_server.h"
 #include "engine/render/line_strip.h"
 #include "engine/render/picture.h"
+#include "engine/render/spline_mesh.h"
 #include "engine/render/triangulate.h"
 
 namespace engine {
@@ -99,42 +101,85 @@ void SplineShape::RebuildMesh() {
 
 void SplineShape::EnsureMesh() {
     EnsureBuilt();
-    if (meshBuilt_ != geometryVersion_)
+    if (!mesh_ || meshBuilt_ != geometryVersion_)
         BuildMesh();
 }
 
 bool SplineShape::filled() {
     EnsureMesh();
-    return filled_;
+    return mesh_->filled;
+}
+
+namespace {
+
+template <class T>
+void AppendBytes(std::string& key, const T* values, size_t count) {
+    const size_t at = key.size();
+    key.resize(at + sizeof(T) * count);
+    if (count > 0)
+        std::memcpy(key.data() + at, values, sizeof(T) * count);
+}
+
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+    AppendBytes(key, &value, 1);
+}
+
+}  // namespace
+
+std::string SplineShape::MeshKey() const {
+    std::string key;
+    key.reserve(64 + outline_.size() * (sizeof(Vec2) + sizeof(float)));
+    AppendBytes(key, spline_.isOpenEnded());
+    AppendBytes(key, fillTexture_ != nullptr);
+    AppendBytes(key, borderTexture_ != nullptr);
+    const int border[2] = {borderTexture_ ? borderTexture_->width() : 0,
+                           borderTexture_ ? borderTexture_->height() : 0};
+    AppendBytes(key, border, 2);
+    AppendBytes(key, fillTileSize_);
+    AppendBytes(key, fillColor_);
+    AppendBytes(key, borderColor_);
+    AppendBytes(key, borderWidth_);
+    AppendBytes(key, outline_.size());
+    AppendBytes(key, outline_.data(), outline_.size());
+    AppendBytes(key, heights_.size());
+    AppendBytes(key, heights_.data(), heights_.size());
+    return key;
 }
 
 void SplineShape::BuildMesh() {
     meshBuilt_ = geometryVersion_;
-    fill_.clear();
-    fillIndices_.clear();
-    border_.clear();
-    borderIndices_.clear();
-    filled_ = false;
+    // Cutting the fill into repeats is the costly part, and a stage played again makes the
+    // same ground: built meshes are kept by what they were built from.
+    SplineMeshCache& cache = Runtime::Current().Get<GraphicsServer>().splineMeshes();
+    const std::string key = MeshKey();
+    if (std::shared_ptr<const SplineMesh> kept = cache.Find(key)) {
+        mesh_ = std::move(kept);
+        return;
+    }
+    auto mesh = std::make_shared<SplineMesh>();
+    mesh_ = mesh;
+    cache.Keep(key, mesh);
     const bool open = spline_.isOpenEnded();
     if (outline_.size() < 2)
         return;
 
     if (!open && outline_.size() >= 3) {
-        filled_ = TriangulatePolygon(outline_, fillIndices_);
+        mesh->filled = TriangulatePolygon(outline_, mesh->fillIndices);
         const Vec2 tile{std::max(fillTileSize_.x, 1e-3f), std::max(fillTileSize_.y, 1e-3f)};
         for (Vec2 p : outline_)
-            fill_.push_back({p, fillColor_, {p.x / tile.x, -p.y / tile.y}});
+            mesh->fill.push_back({p, fillColor_, {p.x / tile.x, -p.y / tile.y}});
         if (fillTexture_) {
             // Cut into single repeats once here, not on every draw.
             std::vector<Vertex2D> corners;
             std::vector<int> triangles;
-            corners.swap(fill_);
-            triangles.swap(fillIndices_);
+            corners.swap(mesh->fill);
+            triangles.swap(mesh->fillIndices);
             for (size_t i = 0; i + 2 < triangles.size(); i += 3)
                 AppendWrapped(corners[static_cast<size_t>(triangles[i])],
                               corners[static_cast<size_t>(triangles[i + 1])],
-                              corners[static_cast<size_t>(triangles[i + 2])], {0, 0}, {1, 1}, fill_,
-                              fillIndices_);
+                              corners[static_cast<size_t>(triangles[i + 2])], {0, 0}, {1, 1},
+                              mesh->fill, mesh->fillIndices);
         }
     }
 
@@ -146,7 +191,7 @@ void SplineShape::BuildMesh() {
         const bool ccw = SignedDoubleArea(outline_) > 0;
         const float vLeft = (!open && ccw) ? 1.f : 0.f;
         AppendStrip(strip, !open, loopEnd, vLeft, 1 - vLeft, borderTexture_ != nullptr, {0, 0},
-                    {1, 1}, border_, borderIndices_);
+                    {1, 1}, mesh->border, mesh->borderIndices);
     }
 }
 
@@ -164,8 +209,28 @@ void SplineShape::Render(WorldDrawContext& ctx) {
             ctx.indices.push_back(base + i);
         ctx.Submit(pic);
     };
-    submit(fill_, fillIndices_, fillTexture_.get());
-    submit(border_, borderIndices_, borderTexture_.get());
+    submit(mesh_->fill, mesh_->fillIndices, fillTexture_.get());
+    submit(mesh_->border, mesh_->borderIndices, borderTexture_.get());
+}
+
+WorldBox SplineShape::DrawnBox(const Camera&) {
+    EnsureMesh();
+    const Affine2D& m = transform().localToWorld();
+    if (boxMesh_ == mesh_ && boxFrame_.a == m.a && boxFrame_.b == m.b && boxFrame_.c == m.c &&
+        boxFrame_.d == m.d && boxFrame_.tx == m.tx && boxFrame_.ty == m.ty)
+        return box_;
+    // The points Render hands over, grown in the same order, without the copies.
+    WorldBox box;
+    auto grow = [&](const std::vector<Vertex2D>& verts, const std::vector<int>& idx) {
+        for (int i : idx)
+            box.Grow(m.Apply(verts[static_cast<size_t>(i)].position));
+    };
+    grow(mesh_->fill, mesh_->fillIndices);
+    grow(mesh_->border, mesh_->borderIndices);
+    boxMesh_ = mesh_;
+    boxFrame_ = m;
+    box_ = box;
+    return box;
 }
 
 void SplineShape::Deserialize(FieldReader& f) {

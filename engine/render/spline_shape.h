@@ -2,16 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/component_registry.h"
+#include "engine/render/drawn_bounds.h"
 #include "engine/render/renderer.h"
 #include "engine/render/spline.h"
 
 namespace engine {
 
 class Picture;
+struct SplineMesh;
 
 /// Terrain drawn from a spline. An open spline draws a thick strip along the curve; a closed
 /// one a filled polygon (concave outlines are fine) with a border strip along its outline.
@@ -62,12 +65,15 @@ public:
     void SetBorderTexture(std::shared_ptr<Picture> p);
 
     void Render(WorldDrawContext& ctx) override;
+    WorldBox DrawnBox(const Camera& camera) override;
     void Deserialize(FieldReader& f) override;
 
 private:
     void EnsureBuilt();
     void EnsureMesh();
     void BuildMesh();
+    /// Everything BuildMesh reads, as bytes: equal keys build equal meshes.
+    std::string MeshKey() const;
 
     Spline spline_;
     int detail_ = 16;
@@ -81,14 +87,14 @@ private:
     uint32_t built_ = 0;      ///< spline version the outline was sampled from
     uint32_t meshBuilt_ = 0;  ///< geometryVersion_ the drawn geometry was built from
     uint32_t geometryVersion_ = 0;
-    bool filled_ = false;
     std::vector<Vec2> outline_;
     std::vector<float> heights_;
     std::vector<Vec2> stripOutline_;
-    std::vector<Vertex2D> fill_;  ///< local space
-    std::vector<int> fillIndices_;
-    std::vector<Vertex2D> border_;
-    std::vector<int> borderIndices_;
+    std::shared_ptr<const SplineMesh> mesh_;  ///< local space, shared through the cache
+    // The last DrawnBox answer, for as long as the mesh and the object's frame stay.
+    std::shared_ptr<const SplineMesh> boxMesh_;
+    Affine2D boxFrame_;
+    WorldBox box_;
 };
 
 }  // namespace engine

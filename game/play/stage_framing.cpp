@@ -48,9 +48,11 @@ StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
             for (size_t y0 = 0; y0 < ys.size(); ++y0)
                 for (size_t y1 = y0 + 1; y1 < ys.size(); ++y1) {
                     const engine::ScreenRect r{xs[x0], ys[y0], xs[x1] - xs[x0], ys[y1] - ys[y0]};
+                    // Taller rectangles from the same bottom edge contain this one, so they
+                    // overlap the interface too.
                     if (std::any_of(keepClear.begin(), keepClear.end(),
                                     [&](const engine::ScreenRect& k) { return Overlaps(r, k); }))
-                        continue;
+                        break;
                     const float scale = std::min(r.width / size.x, r.height / size.y);
                     const float area = r.width * r.height;
                     const engine::Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};

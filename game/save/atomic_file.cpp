@@ -53,6 +53,8 @@ void WriteAll(int fd, std::string_view data, const std::filesystem::path& path) 
     }
 }
 
+}  // namespace
+
 void SyncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
@@ -64,10 +66,8 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-}  // namespace
-
 void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content,
-                           const std::function<void()>& afterPartialWrite) {
+                           const std::function<void()>& afterPartialWrite, FolderSync folderSync) {
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -104,7 +104,9 @@ void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
         ::unlink(temp.c_str());  // the old file is untouched; only the partial copy goes
         throw;
     }
-    SyncFolder(folder);
+    if (folderSync == FolderSync::Now) {
+        SyncFolder(folder);
+    }
 }
 
 }  // namespace Gravewick::Save

@@ -156,7 +156,12 @@ void PlayerManager::SetStageData(const Gravewick::StageData* stage) {
 Gravewick::MapData PlayerManager::MapData() const {
     if (!stageData_)
         throw MapError("no stage is chosen, so there is no stage map to read");
-    return ParseMapData(stageData_->Map, "stage " + std::to_string(stageData_->ID));
+    if (!parsedMap_ || parsedMapText_ != stageData_->Map) {
+        parsedMap_.reset();  // a text that does not parse leaves nothing kept
+        parsedMap_ = ParseMapData(stageData_->Map, "stage " + std::to_string(stageData_->ID));
+        parsedMapText_ = stageData_->Map;
+    }
+    return *parsedMap_;
 }
 
 int PlayerManager::Stage() const {

@@ -73,7 +73,8 @@ public:
     const Gravewick::StageData* StageData() const { return stageData_ ? &*stageData_ : nullptr; }
     void SetStageData(const Gravewick::StageData* stage);
     void LoadStage(const Gravewick::StageData& stage) { SetStageData(&stage); }
-    /// The chosen stage's map, parsed anew on every read, so each reader owns its copy.
+    /// The chosen stage's map; each reader owns its copy. The text is parsed once and kept
+    /// for as long as the chosen map's text stays the same (every play of a stage).
     /// Throws MapError when no stage is chosen or its map text cannot be parsed.
     Gravewick::MapData MapData() const;
 
@@ -164,6 +165,8 @@ private:
         const std::optional<Gravewick::Save::JsonFileStream<T>>& stream);
 
     std::optional<Gravewick::StageData> stageData_;
+    mutable std::string parsedMapText_;  ///< the text parsedMap_ was read from
+    mutable std::optional<Gravewick::MapData> parsedMap_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::MailSaveData>> mailSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::StageSaveData>> stageSave_;
     std::optional<Gravewick::Save::JsonFileStream<Gravewick::Save::PlayerSaveData>> playerSave_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/runtime.h"
 #include "engine/core/trace.h"
 #include "engine/util/sha256.h"
 #include "game/save/atomic_file.h"
@@ -48,6 +49,7 @@ SaveFile::SaveFile(std::string name, const SaveConfig& config)
     : name_(std::move(name)),
       fileName_(SHA256Hash(name_)),
       path_(config.folder / fileName_),
+      folder_(config.folder),
       crypto_(config.key) {}
 
 std::string SaveFile::SHA256Hash(std::string_view name) {
@@ -73,10 +75,21 @@ engine::Result<std::string> SaveFile::ReadDeciphered() const {
 
 void SaveFile::WriteEnciphered(std::string_view json) const {
     const std::string base64 = crypto_.Encrypt(json);
+    // Inside a running game the folder flush waits for the end of the frame, shared by every
+    // write of the frame; anywhere else it comes before this returns.
+    SaveStorage* storage =
+        engine::Runtime::HasCurrent() ? engine::Runtime::Current().Find<SaveStorage>() : nullptr;
+    if (storage && !(storage->configured() && storage->config().folder == folder_)) {
+        storage = nullptr;
+    }
     try {
-        ReplaceFileAtomically(path_, base64, interruption_);
+        ReplaceFileAtomically(path_, base64, interruption_,
+                              storage ? FolderSync::Later : FolderSync::Now);
     } catch (const SaveError& e) {
         throw SaveError(Describe() + " could not be written: " + e.what());
+    }
+    if (storage) {
+        storage->FolderWritten(folder_);
     }
     engine::TraceEvent("save_written", {{"record", name_}, {"bytes", base64.size()}});
 }

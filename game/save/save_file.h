@@ -49,6 +49,7 @@ private:
     std::string name_;
     std::string fileName_;
     std::filesystem::path path_;
+    std::filesystem::path folder_;
     Crypto crypto_;
     std::function<void()> interruption_;
 };

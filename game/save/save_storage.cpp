@@ -8,13 +8,40 @@
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/content/language_code.h"
+#include "game/save/atomic_file.h"
 #include "game/save/crypto.h"
 #include "game/save/save_error.h"
 
 namespace Gravewick::Save {
+
+SaveStorage::~SaveStorage() {
+    FlushFolder();
+}
+
+void SaveStorage::FolderWritten(const std::filesystem::path& folder) {
+    if (!pendingFolder_.empty() && pendingFolder_ != folder) {
+        FlushFolder();
+    }
+    pendingFolder_ = folder;
+}
+
+void SaveStorage::FlushFolder() {
+    if (pendingFolder_.empty()) {
+        return;
+    }
+    const std::filesystem::path folder = std::exchange(pendingFolder_, {});
+    try {
+        SyncFolder(folder);
+    } catch (const SaveError& e) {
+        // The files are in place; only their lasting a power cut is in doubt.
+        engine::LogError(std::string("the latest saves may not outlast a power cut: ") + e.what());
+    }
+}
 
 void SaveStorage::Configure(SaveConfig config) {
     // A key that cannot encipher is refused here, before any file is touched.

@@ -23,6 +23,7 @@ struct SaveConfig {
 /// save file stream made afterwards takes it.
 class SaveStorage : public engine::Subsystem {
 public:
+    ~SaveStorage() override;
     /// Throws std::invalid_argument for a key that cannot encipher (see Crypto) or a
     /// language code that is not one of the four.
     void Configure(SaveConfig config);
@@ -33,9 +34,19 @@ public:
     /// The current Runtime's storage (made on first use, unconfigured).
     static SaveStorage& Current();
 
+    /// A save file in `folder` was replaced and its folder entry is not flushed yet. The
+    /// flush comes at the end of the frame, once for all the frame's writes (a clear writes
+    /// three records), or when the storage ends.
+    void FolderWritten(const std::filesystem::path& folder);
+    bool folderFlushPending() const { return !pendingFolder_.empty(); }
+    /// Flushes a pending folder now; a failure is logged with the folder and why.
+    void FlushFolder();
+    void EndFrame() override { FlushFolder(); }
+
 private:
     SaveConfig config_;
     bool configured_ = false;
+    std::filesystem::path pendingFolder_;
 };
 
 /// Start-up: sets the save key, data folder and a new player's language of `runtime`.

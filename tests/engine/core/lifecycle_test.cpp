@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/field_reader.h"
@@ -31,6 +33,24 @@ public:
     Ref<GameObject> buddy;
 };
 
+// Overrides Update alone, and says so by its declaration; can take a component with it.
+class Ticker : public Component {
+public:
+    ENGINE_COMPONENT(Ticker)
+    void Update() override {
+        gLog.push_back(gameObject().name() + ".Tick");
+        if (victim)
+            Destroy(*std::exchange(victim, nullptr));
+    }
+    Component* victim = nullptr;
+};
+
+// Adds a hook without declaring itself, so it cannot say which hooks it has.
+class LateTicker : public Ticker {
+public:
+    void LateUpdate() override { gLog.push_back(gameObject().name() + ".Late"); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,6 +70,44 @@ TEST_F(LifecycleTest, InstantiateRunsAwakeAndEnableBeforeReturningThenStartBefor
     EXPECT_EQ(gLog,
               (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
                                         "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FrameHooksRunInAwakeOrderForWhoeverOverridesThem) {
+    Scene& scene = rt.scenes().activeScene();
+    Ticker& a = scene.CreateObject("A").AddComponent<Ticker>();
+    scene.CreateObject("B").AddComponent<LateTicker>();
+    Probe& c = scene.CreateObject("C").AddComponent<Probe>();
+    scene.CreateObject("D").AddComponent<Ticker>();
+    rt.Frame(0.02);  // one fixed step
+    gLog.clear();
+    a.victim = &c;  // gone at once: C's LateUpdate this frame is not called
+    rt.Frame(0.02);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"C.FixedUpdate", "A.Tick", "B.Tick", "D.Tick",
+                                              "B.Late", "C.OnDisable", "C.OnDestroy"}));
+    gLog.clear();
+    scene.CreateObject("E").AddComponent<Probe>();  // after the lists closed their holes
+    rt.Frame(0.02);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"E.Awake", "E.OnEnable", "E.Start", "E.FixedUpdate",
+                                              "A.Tick", "B.Tick", "D.Tick", "E.Update", "B.Late",
+                                              "E.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentsWaitingDisabledStartInAwakeOrderOnceEnabled) {
+    Scene& scene = rt.scenes().activeScene();
+    Probe& first = scene.CreateObject("O").AddComponent<Probe>();
+    Probe& second = scene.CreateObject("P").AddComponent<Probe>();
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "O.Start"), 0);
+    gLog.clear();
+    second.SetEnabled(true);
+    first.SetEnabled(true);
+    rt.Frame(0.02);  // one fixed step
+    EXPECT_EQ(gLog, (std::vector<std::string>{"P.OnEnable", "O.OnEnable", "O.Start", "P.Start",
+                                              "O.FixedUpdate", "P.FixedUpdate", "O.Update",
+                                              "P.Update", "O.LateUpdate", "P.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadAwakensEveryObjectAndSingleLoadUnloadsTheOldScene) {

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/core/template_error.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawn_bounds.h"
 #include "engine/render/line_strip.h"
 #include "engine/render/spline.h"
+#include "engine/render/spline_mesh.h"
 #include "engine/render/spline_shape.h"
 #include "render_test_support.h"
 
@@ -130,6 +133,68 @@ TEST(SplineShapeTest, ClosedShapeFillsAndOpenShapeDrawsAStrip) {
     open.spline().SetRightTangent(1, {0, 1});
     EXPECT_GT(open.outline().size(), 5u);
     EXPECT_GT(open.geometryVersion(), before);
+}
+
+// A closed, textured ground: the fill is cut into many repeats of its small picture.
+GameObject& TexturedGround(rendertest::RenderWorld& w, Color fill) {
+    GameObject& o = w.Make("ground");
+    auto& shape = o.AddComponent<SplineShape>();
+    shape.spline() = Make({{0, 0}, {9, 0.5f}, {8, 4}, {3, 2}, {0.5f, 3.5f}}, false);
+    shape.SetFillColor(fill);
+    shape.SetFillTexture(rendertest::SolidSprite(8, 8, 0xff806040)->picture, {0.7f, 0.45f});
+    shape.SetBorderTexture(rendertest::SolidSprite(16, 4, 0xff40a040)->picture);
+    return o;
+}
+
+void ExpectSameBox(const WorldBox& a, const WorldBox& b) {
+    EXPECT_EQ(a.min.x, b.min.x);
+    EXPECT_EQ(a.min.y, b.min.y);
+    EXPECT_EQ(a.max.x, b.max.x);
+    EXPECT_EQ(a.max.y, b.max.y);
+}
+
+TEST(SplineShapeTest, ItsBoxIsExactlyWhatItsDrawingGathersAndFollowsMovesAndEdits) {
+    rendertest::RenderWorld w;
+    auto& cam = w.Make("cam").AddComponent<Camera>();
+    GameObject& o = TexturedGround(w, Color::White());
+    auto& shape = *o.GetComponent<SplineShape>();
+    const WorldBox first = DrawnBounds(shape, cam);
+    ExpectSameBox(first, shape.Renderer::DrawnBox(cam));  // the box of every drawn triangle
+    EXPECT_FALSE(first.empty());
+
+    o.transform().SetLocalPosition({-3.3f, 1.7f, 0});
+    o.transform().SetLocalRotation(23);
+    o.transform().SetLocalScale({1.5f, 0.8f, 1});
+    const WorldBox moved = DrawnBounds(shape, cam);
+    ExpectSameBox(moved, shape.Renderer::DrawnBox(cam));
+    EXPECT_NE(moved.max.x, first.max.x);
+
+    shape.spline().SetPosition(2, {12, 6});
+    const WorldBox edited = DrawnBounds(shape, cam);
+    ExpectSameBox(edited, shape.Renderer::DrawnBox(cam));
+    EXPECT_GT(edited.max.y, moved.max.y);
+}
+
+TEST(SplineShapeTest, ShapesMadeAlikeShareOneMeshAndAnyDifferenceBuildsItsOwn) {
+    rendertest::RenderWorld w;
+    auto& cam = w.Make("cam").AddComponent<Camera>();
+    const WorldBox a =
+        DrawnBounds(*TexturedGround(w, Color::White()).GetComponent<SplineShape>(), cam);
+    EXPECT_EQ(w.gfx().splineMeshes().size(), 1u);
+    const WorldBox b =
+        DrawnBounds(*TexturedGround(w, Color::White()).GetComponent<SplineShape>(), cam);
+    EXPECT_EQ(w.gfx().splineMeshes().size(), 1u);
+    ExpectSameBox(a, b);
+    DrawnBounds(*TexturedGround(w, Color(1, 0, 0)).GetComponent<SplineShape>(), cam);
+    EXPECT_EQ(w.gfx().splineMeshes().size(), 2u);
+
+    // The cache keeps the newest meshes only.
+    SplineMeshCache few(2);
+    for (const char* key : {"one", "two", "three"})
+        few.Keep(key, std::make_shared<SplineMesh>());
+    EXPECT_EQ(few.size(), 2u);
+    EXPECT_EQ(few.Find("one"), nullptr);
+    EXPECT_NE(few.Find("three"), nullptr);
 }
 
 TEST(SplineShapeTest, AnOpenShapesStripOutlineIsAsThickAsEachPointsHeight) {

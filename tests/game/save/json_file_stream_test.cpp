@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
 #include "game/save/attendance_save_data.h"
 #include "game/save/character_save_data.h"
 #include "game/save/mail_save_data.h"
@@ -361,6 +363,26 @@ TEST_F(JsonFileStreamTest, WriteErrorAfterAPartialCopyKeepsTheOldFileAndRemovesT
 namespace {
 
 // The bytes of a save file read alone: no stream, no storage, nothing written.
+TEST_F(JsonFileStreamTest, InAGameTheFolderIsFlushedAtTheEndOfTheFrameElsewhereAtOnce) {
+    engine::Runtime rt;
+    rt.scenes().CreateScene("Saves");
+    ConfigureSaves(rt, save_test::kKey, folder_.path());
+    SaveStorage& storage = rt.Get<SaveStorage>();
+    const JsonFileStream<PlayerSaveData> player("Player");
+    player.WriteJson(SamplePlayer());
+    Stream<StageSaveData>("Stage").WriteJson(StageSaveData{});
+    EXPECT_TRUE(storage.folderFlushPending());
+    EXPECT_EQ(player.ReadJson(), SamplePlayer());  // in place at once; only the flush waits
+    rt.Frame(1.0 / 30);
+    EXPECT_FALSE(storage.folderFlushPending());
+
+    // A stream of another folder than the game's flushes before its write returns.
+    save_test::TempFolder elsewhere;
+    JsonFileStream<PlayerSaveData>("Player", {save_test::kKey, elsewhere.path()})
+        .WriteJson(SamplePlayer());
+    EXPECT_FALSE(storage.folderFlushPending());
+}
+
 TEST(StoredRecord, BytesReadAsTheRecordNothingOrAnErrorNamingTheRecord) {
     const Crypto crypto(save_test::kKey);
     const auto read = [&](std::string_view stored) {

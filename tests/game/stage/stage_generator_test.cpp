@@ -228,4 +228,8 @@ TEST_F(StageGeneratorTest, TheCurrentStageComesFromThePlayerManagerFreshOnEveryR
     } catch (const MapError& e) {
         EXPECT_NE(std::string(e.what()).find("stage 3"), std::string::npos) << e.what();
     }
+    // Another map after the one that failed is read as written.
+    chosen.Map = GeneratorMap(R"({"ID":1,"Name":"Zombie_A"},{"ID":2,"Name":"Zombie_A"})");
+    PlayerManager::Instance().SetStageData(&chosen);
+    EXPECT_EQ(PlayerManager::Instance().MapData().Entities->size(), 2u);
 }
