@@ -112,8 +112,8 @@ std::string CommandLine::HelpText() {
     return R"(Usage: gravewick [options]
 
 Gravewick: fling knives and balloons, stop the zombies, save the survivors.
-With no option it opens a 1920x1080 window and continues the player's game at the
-furthest stage unlocked.
+With no option it opens a 1920x1080 window on the loading screen, which downloads the
+bundles when they are not cached yet, then shows the title and opens the lobby.
 
 Options:
   --help                 show this text and exit
