@@ -48,6 +48,14 @@ UIView* UINavigation::Push(std::string_view view) {
     return nullptr;
 }
 
+UIView* UINavigation::Open(std::string_view view) {
+    SoundManager::PlayEffect("Ui_Click");
+    UIView* panel = Push(view);
+    if (panel)
+        panel->Show();
+    return panel;
+}
+
 UIView* UINavigation::Pop() {
     DropGone();
     if (uIViews_.empty())

@@ -27,6 +27,9 @@ public:
     /// sets it up and calls Show. Null, with a content error logged, when no panel has the
     /// name.
     UIView* Push(std::string_view view);
+    /// What a lobby button does to open a panel that needs no setting up: the click, Push,
+    /// then Show. Returns the panel, or null as Push does.
+    UIView* Open(std::string_view view);
     /// Removes and returns the top panel; null when the stack holds no live panel. The
     /// caller calls Hide on it.
     UIView* Pop();

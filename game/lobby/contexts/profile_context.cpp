@@ -46,9 +46,7 @@ void ProfileContext::OnOpenCharacterSelection() {
 }
 
 void ProfileContext::OnOpenAttendance() {
-    SoundManager::PlayEffect("Ui_Click");
-    if (UIView* view = UINavigation::Instance().Push("Attendance"))
-        view->Show();
+    UINavigation::Instance().Open("Attendance");
 }
 
 }  // namespace Gravewick::Contexts::Lobby

@@ -16,16 +16,6 @@ using namespace Gravewick::Save;
 
 namespace Gravewick::Contexts::Lobby {
 
-namespace {
-
-void OpenPanel(const char* name) {
-    SoundManager::PlayEffect("Ui_Click");
-    if (UIView* view = UINavigation::Instance().Push(name))
-        view->Show();
-}
-
-}  // namespace
-
 TopInterfaceContext::TopInterfaceContext() {
     FishCharingCount = SecondsToNextFish();
     // The texts follow their numbers, whoever writes them.
@@ -69,10 +59,10 @@ void TopInterfaceContext::Refresh() {
 }
 
 void TopInterfaceContext::OnBuyFish() {
-    OpenPanel("Shop");
+    UINavigation::Instance().Open("Shop");
 }
 void TopInterfaceContext::OnBuyJewel() {
-    OpenPanel("Shop");
+    UINavigation::Instance().Open("Shop");
 }
 void TopInterfaceContext::OnMail() {
     SoundManager::PlayEffect("Ui_Click");
@@ -85,7 +75,7 @@ void TopInterfaceContext::OnMail() {
     view->Show();
 }
 void TopInterfaceContext::OnOption() {
-    OpenPanel("Option");
+    UINavigation::Instance().Open("Option");
 }
 
 }  // namespace Gravewick::Contexts::Lobby

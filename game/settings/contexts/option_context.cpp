@@ -11,16 +11,6 @@ using Gravewick::Save::PlayerManager;
 
 namespace Gravewick::Contexts::Lobby {
 
-namespace {
-
-void OpenPanel(const char* name) {
-    SoundManager::PlayEffect("Ui_Click");
-    if (UIView* view = UINavigation::Instance().Push(name))
-        view->Show();
-}
-
-}  // namespace
-
 OptionContext::OptionContext() {
     LanguageChange = std::make_shared<LanguageChangeContext>();
     Credit = std::make_shared<CreditContext>();
@@ -50,11 +40,11 @@ void OptionContext::OnEffectSoundToggle() {
 }
 
 void OptionContext::OnCredit() {
-    OpenPanel("Credit");
+    UINavigation::Instance().Open("Credit");
 }
 
 void OptionContext::OnLanagueChange() {
-    OpenPanel("LanagueChange");
+    UINavigation::Instance().Open("LanagueChange");
 }
 
 void OptionContext::OnCloseOption() {
