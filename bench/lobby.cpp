@@ -7,7 +7,6 @@
 
 #include <stdlib.h>
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +20,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/graphics_server.h"
 #include "game/content/model_manager.h"
+#include "game/content/scene_provider.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/play/register_game_components.h"
 #include "game/save/player_manager.h"
@@ -64,14 +64,7 @@ struct LobbyWorld {
         Gravewick::Save::ConfigureSaves(rt, "Bnch!k3y", folder.path());
         rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
             std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        rt.scenes().SetSceneProvider(
-            [this](std::string_view name) -> std::shared_ptr<const engine::Template> {
-                std::string bundle(name);
-                for (char& c : bundle)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                const engine::AssetRef ref{bundle, "scene.json"};
-                return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
-            });
+        UseBundleScenes(rt);
         RegisterGameComponents(rt.registry());
         rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
         auto& gfx = rt.Get<engine::GraphicsServer>();

@@ -13,7 +13,6 @@
 
 #include <stdlib.h>
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "game/content/model_manager.h"
+#include "game/content/scene_provider.h"
 #include "game/play/game_manager.h"
 #include "game/play/register_game_components.h"
 #include "game/save/player_manager.h"
@@ -83,14 +83,7 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
     Gravewick::Save::ConfigureSaves(rt, "Bnch!k3y", folder.path());
     rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
         std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-    rt.scenes().SetSceneProvider(
-        [&rt](std::string_view name) -> std::shared_ptr<const engine::Template> {
-            std::string bundle(name);
-            for (char& c : bundle)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            const engine::AssetRef ref{bundle, "scene.json"};
-            return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
-        });
+    UseBundleScenes(rt);
     RegisterGameComponents(rt.registry());
     rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
     rt.scenes().CreateScene("Empty");

@@ -1,7 +1,6 @@
 // The lobby scene of the game's own content, opened as a development start opens it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "engine/audio/audio_server.h"
@@ -15,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/content/scene_provider.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/ui_view.h"
 #include "game/play/register_game_components.h"
@@ -32,14 +32,7 @@ struct LobbyScene {
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
         rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
             std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        rt.scenes().SetSceneProvider(
-            [this](std::string_view name) -> std::shared_ptr<const engine::Template> {
-                std::string bundle(name);
-                for (char& c : bundle)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                const engine::AssetRef ref{bundle, "scene.json"};
-                return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
-            });
+        UseBundleScenes(rt);
         RegisterGameComponents(rt.registry());
         rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
         rt.clock().Pin(engine::Clock::TicksFromDate(2026, 3, 1, localHour), 0);

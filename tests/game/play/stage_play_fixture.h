@@ -18,6 +18,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "game/content/model_manager.h"
+#include "game/content/scene_provider.h"
 #include "game/content/sound_data.h"
 #include "game/play/character.h"
 #include "game/play/contexts/game_master_context.h"
@@ -42,14 +43,7 @@ protected:
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
         rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
             std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        rt.scenes().SetSceneProvider(
-            [this](std::string_view name) -> std::shared_ptr<const engine::Template> {
-                std::string bundle(name);
-                for (char& c : bundle)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                const engine::AssetRef ref{bundle, "scene.json"};
-                return rt.assets().TryRead(ref) ? rt.LoadTemplate(ref) : nullptr;
-            });
+        UseBundleScenes(rt);
         Gravewick::RegisterGameComponents(rt.registry());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         silent = backend.get();
