@@ -29,6 +29,7 @@
 #include "game/stage/stage_generator.h"
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
+#include "tools/gravewick-solve/shared_assets.h"
 
 using namespace Gravewick;
 
@@ -355,6 +356,10 @@ TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& t
     EmptyFolder(setup.runtime.dataDir);
     engine::Runtime rt;
     Gravewick::PrepareRuntime(rt, setup.runtime);
+    // The same content as PrepareRuntime's source, read once for every trial of the process.
+    auto assets = std::make_shared<engine::LayeredAssetSource>();
+    assets->Add(SharedAssets::Over(setup.runtime.contentDir));
+    rt.SetAssetSource(assets);
     // The clock and the random numbers as the program takes them from --now and --seed.
     rt.clock().Pin(TrialNowTicks(), 0, /*followFrames=*/true);
     rt.random().Seed(kTrialSeed);
