@@ -221,8 +221,7 @@ std::optional<std::string> GameManager::ReplayMap(const std::string& text,
                                          {"zombies", zombies.size()},
                                          {"survivors", survivors.size()},
                                          {"refused", refusal.has_value()}});
-    if (!refusal)
-        GameEnter();
+    GameEnter();
     return refusal;
 }
 

@@ -70,6 +70,9 @@ TEST_F(MapReplayTest, ARefusedTextLeavesTheLastStagePlaying) {
     const size_t built = EntitiesInScene();
     std::string unknownTemplate = MapText(4);
     unknownTemplate.replace(unknownTemplate.find("Ground_Stone"), 12, "Ground_Ston");
+    // A setting of the wrong type, refused by the mover it is for.
+    std::string slowMover = MapText(4);
+    slowMover.replace(slowMover.find("\"Speed\": 1.2"), 12, "\"Speed\": \"slow\"");
     const struct {
         const char* what;
         std::string text;
@@ -78,6 +81,7 @@ TEST_F(MapReplayTest, ARefusedTextLeavesTheLastStagePlaying) {
         {"half-saved", MapText(4).substr(0, 200), "edited.json"},
         {"empty", "", "edited.json"},
         {"unknown template", unknownTemplate, "Ground_Ston"},
+        {"refused while building", slowMover, "Speed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
