@@ -255,3 +255,27 @@ TEST_F(UiTest, ReturnPressesTheTopmostDefaultButtonATapCouldReach) {
 }
 
 }  // namespace
+
+TEST_F(UiTest, AnAlphaThresholdLetsHitsThroughTheClearPartOfAPicture) {
+    // Opaque on the left half only.
+    assets->Put("test:half.svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                R"(<rect width="20" height="20" fill="#fff"/></svg>)");
+    Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Under","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,200]},
+       "components":[{"type":"Image"}]},
+      {"name":"Card","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,200]},
+       "components":[{"type":"Image","sprite":"test:half.svg","alphaHitThreshold":1}]}]})");
+    const struct {
+        Vec2 at;
+        const char* hit;
+    } cases[] = {
+        {{10, 10}, "Card"}, {{190, 190}, "Card"}, {{210, 10}, "Under"}, {{390, 190}, "Under"}};
+    for (const auto& c : cases) {
+        auto hit = rt.Get<UiSystem>().Raycast(c.at);
+        ASSERT_NE(hit.graphic, nullptr);
+        EXPECT_EQ(hit.graphic->gameObject().name(), c.hit) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_THROW(Build(R"({"name":"A","components":[{"type":"Image","alphaHitThreshold":2}]})"),
+                 TemplateError);
+}
