@@ -2,6 +2,7 @@
 
 #include "game/collection/character_records.h"
 #include "game/collection/collection_panels.h"
+#include "game/content/model_manager.h"
 #include "game/content/sound_manager.h"
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_manager.h"
@@ -18,6 +19,9 @@ TestItemContext::TestItemContext(int characterID) {
         costume = FirstCostume(characterID);
     if (costume)
         Profile = CardPicture(*costume);
+    if (const auto& characters = ModelManager::Instance().CharacterDataContainer())
+        if (const CharacterData* row = characters->At(characterID))
+            Name = row->Name;
 }
 
 void TestItemContext::Show() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/asset_ref.h"
 #include "engine/core/vec3.h"
@@ -28,6 +29,8 @@ public:
     engine::Property<engine::Vec3> Position{this, "Position"};
     engine::Property<float> CharacterScale{this, "CharacterScale", 1.0f};
     engine::Property<engine::Vec3> Addtive{this, "Addtive"};
+    /// Locale key of the character's name (its character table row's).
+    engine::Property<std::string> Name{this, "Name"};
 
     /// The card's character was made the thrower through the card.
     engine::Signal<TestItemContext&> OnCharacterChange;
