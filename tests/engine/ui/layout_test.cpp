@@ -279,3 +279,23 @@ TEST_F(UiTest, AnAlphaThresholdLetsHitsThroughTheClearPartOfAPicture) {
     EXPECT_THROW(Build(R"({"name":"A","components":[{"type":"Image","alphaHitThreshold":2}]})"),
                  TemplateError);
 }
+
+TEST_F(UiTest, AnAspectFitKeepsAPictureWholeOnAnyScreenShape) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Picture","rect":{"anchor":[0.5,0],"pivot":[0.5,0],"size":[1920,1080]},
+       "components":[{"type":"AspectFit"},{"type":"Image"}]}]})");
+    GameObject& picture = *root.FindByPath("Picture");
+    const struct {
+        int width, height;
+        float scale;
+    } cases[] = {{1920, 1080, 1}, {1440, 1080, 0.866f}, {2560, 1080, 0.866f}, {3840, 2160, 1}};
+    for (const auto& c : cases) {
+        rt.SetScreenSize(c.width, c.height);
+        Frame();
+        Frame();
+        EXPECT_NEAR(picture.transform().localScale().x, c.scale, 1e-3) << c.width;
+        const ScreenRect r = ScreenRectOf(picture);
+        EXPECT_LE(r.width, c.width + 0.5f) << c.width;
+        EXPECT_LE(r.height, c.height + 0.5f) << c.width;
+    }
+}
