@@ -43,47 +43,60 @@ Vec From(const b2Vec2& v) {
 /// One side of the query: its core (the proxy's points, radius left out, as the library
 /// measures it) relative to its centre of mass at the start pose, and where that centre goes
 /// over [0, tMax].
-struct Side {
-    const b2DistanceProxy& proxy;
-    int count;
-    Vec center0, center1;            ///< centre of mass at the start and at tMax
-    double turn;                     ///< rotation over [0, tMax], radians
-    bool still;                      ///< the same pose throughout
-    double reach = -1;               ///< farthest core point from the centre of mass, once asked
-    Vec arm[b2_maxPolygonVertices];  ///< each core point minus the centre, at the start pose
-
+class Side {
+public:
     Side(const b2DistanceProxy& p, const b2Sweep& s, double tMax)
         : proxy(p),
+          sweep(s),
           count(std::min<int>(p.m_count, b2_maxPolygonVertices)),
           center0(From(s.c0)),
           center1(center0 + tMax * (From(s.c) - center0)),
           turn(tMax * (static_cast<double>(s.a) - s.a0)),
-          still(s.c0.x == s.c.x && s.c0.y == s.c.y && s.a0 == s.a) {
-        const double c = s.a0 == 0 ? 1.0 : std::cos(static_cast<double>(s.a0));
-        const double sn = s.a0 == 0 ? 0.0 : std::sin(static_cast<double>(s.a0));
-        const Vec lc = From(s.localCenter);
-        for (int i = 0; i < count; ++i) {
-            const Vec v = From(p.m_vertices[i]) - lc;
-            arm[i] = {c * v.x - sn * v.y, sn * v.x + c * v.y};
-        }
+          still(s.c0.x == s.c.x && s.c0.y == s.c.y && s.a0 == s.a) {}
+
+    const b2DistanceProxy& proxy;
+    const b2Sweep& sweep;
+    const int count;
+    const Vec center0, center1;  ///< centre of mass at the start and at tMax
+    const double turn;           ///< rotation over [0, tMax], radians
+    const bool still;            ///< the same pose throughout
+
+    /// Core point `i` minus the centre of mass, at the start pose.
+    Vec Arm(int i) {
+        MakeArms();
+        return arm_[i];
     }
 
     double Reach() {
-        if (reach < 0) {
+        if (reach_ < 0) {
+            MakeArms();
             double r2 = 0;
             for (int i = 0; i < count; ++i)
-                r2 = std::max(r2, Dot(arm[i], arm[i]));
-            reach = std::sqrt(r2);
+                r2 = std::max(r2, Dot(arm_[i], arm_[i]));
+            reach_ = std::sqrt(r2);
         }
-        return reach;
+        return reach_;
+    }
+
+    /// Whether the side is a counter-clockwise polygon, as Box2D keeps them: only then are
+    /// its faces' outward normals known.
+    bool HasFaces() {
+        if (count < 3)
+            return false;
+        MakeArms();
+        double area = 0;
+        for (int i = 0, j = count - 1; i < count; j = i++)
+            area += arm_[j].x * arm_[i].y - arm_[j].y * arm_[i].x;
+        return area > 0;
     }
 
     /// The lowest value of dot(n, x) over the core's points x at any time of the sweep
     /// (n of unit length).
     double LowestAlong(Vec n) {
-        double lowest = Dot(n, arm[0]);
+        MakeArms();
+        double lowest = Dot(n, arm_[0]);
         for (int i = 1; i < count; ++i)
-            lowest = std::min(lowest, Dot(n, arm[i]));
+            lowest = std::min(lowest, Dot(n, arm_[i]));
         if (turn != 0) {
             // Turning moves a point at most reach × angle, and never beyond the reach.
             const double r = Reach();
@@ -91,6 +104,24 @@ struct Side {
         }
         return std::min(Dot(n, center0), Dot(n, center1)) + lowest;
     }
+
+private:
+    void MakeArms() {
+        if (armsMade_)
+            return;
+        armsMade_ = true;
+        const double a0 = sweep.a0;
+        const double c = a0 == 0 ? 1.0 : std::cos(a0), sn = a0 == 0 ? 0.0 : std::sin(a0);
+        const Vec lc = From(sweep.localCenter);
+        for (int i = 0; i < count; ++i) {
+            const Vec v = From(proxy.m_vertices[i]) - lc;
+            arm_[i] = {c * v.x - sn * v.y, sn * v.x + c * v.y};
+        }
+    }
+
+    bool armsMade_ = false;
+    double reach_ = -1;
+    Vec arm_[b2_maxPolygonVertices];
 };
 
 /// Closest the two centres of mass come over the sweep (both move linearly in time).
@@ -103,52 +134,84 @@ double ClosestCenters(const Side& a, const Side& b) {
     return std::sqrt(Dot(d, d));
 }
 
-/// Whether face `i` of a still side's polygon (counter-clockwise, as Box2D keeps them) has
-/// the other side's core beyond `apart` all through the sweep.
-bool FaceSeparates(const Side& still, int i, Side& other, double apart) {
-    const Vec from = still.arm[i];
-    const Vec e = still.arm[i + 1 == still.count ? 0 : i + 1] - from;
+/// The line of a still polygon's face: dot(normal, x) <= offset holds all over the polygon.
+struct FaceLine {
+    Vec normal;
+    double offset;
+};
+
+bool FaceLineOf(Side& still, int i, FaceLine& line) {
+    const Vec from = still.Arm(i);
+    const Vec e = still.Arm(i + 1 == still.count ? 0 : i + 1) - from;
     const double len = std::sqrt(Dot(e, e));
     if (!(len > 0))
         return false;
-    const Vec normal = (1 / len) * Vec{e.y, -e.x};
-    return other.LowestAlong(normal) - Dot(normal, still.center0 + from) > apart;
+    line.normal = (1 / len) * Vec{e.y, -e.x};
+    line.offset = Dot(line.normal, still.center0 + from);
+    return true;
 }
 
-/// The face that last separated a pair, tried first: the same contacts come back every step.
+/// The face line that last separated a pair and what it was made from, tried first: the same
+/// contacts come back every step, mostly with the same static pieces where they were.
 struct FaceMemo {
-    const b2Vec2* still = nullptr;
-    const b2Vec2* other = nullptr;
+    const b2Vec2* a = nullptr;
+    const b2Vec2* b = nullptr;
+    bool onA = false;  ///< the face is one of a's, else one of b's
     int face = 0;
+    b2Vec2 from, to, localCenter, center;  ///< the face's points and its polygon's pose
+    float angle = 0;
+    FaceLine line;
+
+    bool Matches(const Side& still) const {
+        const b2Sweep& s = still.sweep;
+        const b2Vec2* v = still.proxy.m_vertices;
+        return still.still && face < still.count && Same(v[face], from) &&
+               Same(v[face + 1 == still.count ? 0 : face + 1], to) &&
+               Same(s.localCenter, localCenter) && Same(s.c0, center) && s.a0 == angle;
+    }
+    static bool Same(b2Vec2 p, b2Vec2 q) { return p.x == q.x && p.y == q.y; }
 };
 thread_local FaceMemo faceMemo[256];
 
 std::atomic<bool> filterOn{true};
 
-FaceMemo& MemoOf(const b2Vec2* still, const b2Vec2* other) {
-    const auto key = reinterpret_cast<uintptr_t>(still) ^ (reinterpret_cast<uintptr_t>(other) >> 4);
+FaceMemo& MemoOf(const b2Vec2* a, const b2Vec2* b) {
+    const auto key = reinterpret_cast<uintptr_t>(a) ^ (reinterpret_cast<uintptr_t>(b) >> 4);
     return faceMemo[(key ^ (key >> 8) ^ (key >> 16)) & 255];
 }
 
-bool AnyFaceSeparates(const Side& still, Side& other, double apart) {
-    const int n = still.count;
-    if (n < 3)
-        return false;
-    double area = 0;
-    for (int i = 0, j = n - 1; i < n; j = i++)
-        area += still.arm[j].x * still.arm[i].y - still.arm[j].y * still.arm[i].x;
-    if (!(area > 0))
-        return false;  // not a counter-clockwise polygon: no face to trust
-    FaceMemo& memo = MemoOf(still.proxy.m_vertices, other.proxy.m_vertices);
-    const bool known = memo.still == still.proxy.m_vertices && memo.other == other.proxy.m_vertices;
-    if (known && memo.face < n && FaceSeparates(still, memo.face, other, apart))
-        return true;
-    for (int i = 0; i < n; ++i) {
-        if (known && i == memo.face)
-            continue;
-        if (FaceSeparates(still, i, other, apart)) {
-            memo = {still.proxy.m_vertices, other.proxy.m_vertices, i};
+/// Whether some face of a still side has the other side beyond `apart` all through the
+/// sweep; remembers the face found.
+bool SomeFaceSeparates(Side& a, Side& b, double apart) {
+    FaceMemo& memo = MemoOf(a.proxy.m_vertices, b.proxy.m_vertices);
+    if (memo.a == a.proxy.m_vertices && memo.b == b.proxy.m_vertices &&
+        memo.Matches(memo.onA ? a : b)) {
+        Side& other = memo.onA ? b : a;
+        if (other.LowestAlong(memo.line.normal) - memo.line.offset > apart)
             return true;
+    }
+    for (const bool onA : {true, false}) {
+        Side& still = onA ? a : b;
+        Side& other = onA ? b : a;
+        if (!still.still || !still.HasFaces())
+            continue;
+        for (int i = 0; i < still.count; ++i) {
+            FaceLine line;
+            if (FaceLineOf(still, i, line) &&
+                other.LowestAlong(line.normal) - line.offset > apart) {
+                const b2Vec2* v = still.proxy.m_vertices;
+                memo = {a.proxy.m_vertices,
+                        b.proxy.m_vertices,
+                        onA,
+                        i,
+                        v[i],
+                        v[i + 1 == still.count ? 0 : i + 1],
+                        still.sweep.localCenter,
+                        still.sweep.c0,
+                        still.sweep.a0,
+                        line};
+                return true;
+            }
         }
     }
     return false;
@@ -182,9 +245,7 @@ bool ProvablyApart(const b2TOIInput& input) {
     const double touch =
         std::max<double>(b2_linearSlop, totalRadius - 3.0 * b2_linearSlop) + 0.25 * b2_linearSlop;
     const double apart = touch + 2.0 * b2_linearSlop;
-    if (a.still && AnyFaceSeparates(a, b, apart))
-        return true;
-    if (b.still && AnyFaceSeparates(b, a, apart))
+    if ((a.still || b.still) && SomeFaceSeparates(a, b, apart))
         return true;
     return ClosestCenters(a, b) - a.Reach() - b.Reach() > apart;
 }
