@@ -110,8 +110,9 @@ private:
         if (armsMade_)
             return;
         armsMade_ = true;
-        const double a0 = sweep.a0;
-        const double c = a0 == 0 ? 1.0 : std::cos(a0), sn = a0 == 0 ? 0.0 : std::sin(a0);
+        // Single precision is plenty here: its rounding stays far inside the margin.
+        const float a0 = sweep.a0;
+        const double c = a0 == 0 ? 1.0f : std::cos(a0), sn = a0 == 0 ? 0.0f : std::sin(a0);
         const Vec lc = From(sweep.localCenter);
         for (int i = 0; i < count; ++i) {
             const Vec v = From(proxy.m_vertices[i]) - lc;
