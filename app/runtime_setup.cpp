@@ -18,9 +18,8 @@ void PrepareRuntime(engine::Runtime& rt, const RuntimeSetup& setup) {
     Gravewick::Save::ConfigureSaves(rt, setup.saveKey, setup.dataDir, setup.language);
     // A layered source: bundles opened later (the loading screen's downloads) join it.
     auto assets = std::make_shared<engine::LayeredAssetSource>();
-    assets->Add(setup.content ? setup.content
-                              : std::make_shared<engine::RecipeSoundSource>(
-                                    std::make_shared<engine::FolderAssetSource>(setup.contentDir)));
+    assets->Add(std::make_shared<engine::RecipeSoundSource>(
+        std::make_shared<engine::FolderAssetSource>(setup.contentDir)));
     rt.SetAssetSource(assets);
     UseBundleScenes(rt);
     RegisterGameComponents(rt.registry());

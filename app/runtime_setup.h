@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace engine {
-class AssetSource;
 class Runtime;
-}  // namespace engine
+}
 
 namespace Gravewick {
 
@@ -16,9 +14,6 @@ struct RuntimeSetup {
     std::string saveKey;
     std::string dataDir;          ///< save files
     std::string language = "ko";  ///< a new player's interface language
-    /// The content source to use instead of a new one over contentDir, so that many Runtimes
-    /// can share what one has read (the solver's trials).
-    std::shared_ptr<engine::AssetSource> content;
 };
 
 /// Makes `rt` ready to run the game as the program runs it: saves, the asset source (the

@@ -4,7 +4,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,9 +12,6 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
-#include "engine/content/recipe_sound_source.h"
-#include "engine/core/asset_source.h"
-#include "engine/core/kept_asset_source.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_library.h"
 #include "tools/gravewick-solve/solve_options.h"
@@ -52,11 +48,6 @@ int main(int argc, char** argv) {
         setup.runtime.contentDir = settings.contentDir.string();
         setup.runtime.saveKey = settings.saveKey;
         setup.runtime.language = settings.language;
-        // Every trial reads the same content: each file is read, and each sound made from its
-        // recipe, once for them all.
-        setup.runtime.content =
-            std::make_shared<engine::KeptAssetSource>(std::make_shared<engine::RecipeSoundSource>(
-                std::make_shared<engine::FolderAssetSource>(setup.runtime.contentDir)));
         // Trials report what matters in their results; the game's own notes would drown it.
         engine::SetLogLevel(engine::LogLevel::Error);
         // Every trial opens the same content: its pictures are decoded once for them all.
