@@ -36,6 +36,7 @@ void ScenarioContext::Test(const std::shared_ptr<ScenarioItemContext>& item) {
     if (!item)
         return;
     PopupManager::ShowPopup(PopupContext::Builder("popup.scenario.buy")
+                                .SetConfirmText("popup.starBuySummit")
                                 .AddConfirmValues(item->scenarioData.Price)
                                 .SetPopupSummitType(PopupSummitType::Type_2)
                                 .AddConfirm([this] { Buy(); })
