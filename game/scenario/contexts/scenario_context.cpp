@@ -15,6 +15,7 @@
 namespace Gravewick::Contexts::Lobby {
 
 ScenarioContext::ScenarioContext() {
+    Stars = ProfileContext::TotalStars();
     characterChanged_ =
         CharacterType.changed.Connect([this](const std::optional<Gravewick::CharacterType>&) {
             CharacterTypeProperty_ValueChanged();

@@ -22,6 +22,8 @@ public:
     /// Whose list is shown; unset at first, so the first character set always builds it.
     engine::Property<std::optional<Gravewick::CharacterType>> CharacterType{this, "CharacterType"};
     engine::Collection<ScenarioItemContext> ScenarioItems{this, "ScenarioItems"};
+    /// The player's total stars, which the prices are held against.
+    engine::Property<int> Stars{this, "Stars", 0};
 
     /// The item whose question is open (not bound).
     std::shared_ptr<ScenarioItemContext> scenarioItem;
