@@ -10,9 +10,9 @@
 namespace Gravewick {
 
 bool OpenStorePage() {
-    engine::TraceEvent("link_opened", {{"link", kStorePageLink}});
     const bool opened =
         engine::Runtime::Current().Get<engine::PlatformServices>().links().OpenLink(kStorePageLink);
+    engine::TraceEvent("link_opened", {{"link", kStorePageLink}, {"opened", opened}});
     if (!opened)
         engine::LogWarning(std::string("the store page could not be opened: ") + kStorePageLink);
     return opened;

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "game/content/character_data.h"
 #include "game/content/character_skin_data.h"
+#include "game/settings/store_page.h"
 #include "game/settings/test.h"
 #include "game/settings/test_window_gesture.h"
 #include "tests/game/lobby/lobby_panels_fixture.h"
@@ -20,14 +21,16 @@ namespace {
 
 class RecordingLinks : public engine::LinkOpener {
 public:
-    explicit RecordingLinks(std::vector<std::string>& opened) : opened_(opened) {}
+    RecordingLinks(std::vector<std::string>& opened, const bool& answer)
+        : opened_(opened), answer_(answer) {}
     bool OpenLink(const std::string& url) override {
         opened_.push_back(url);
-        return true;
+        return answer_;
     }
 
 private:
     std::vector<std::string>& opened_;
+    const bool& answer_;
 };
 
 class TestWindowTest : public lobby_test::LobbyPanelsTest {
@@ -40,10 +43,12 @@ protected:
         locale->ListItem.push_back({{}, "싫어요", "싫어요", "No way", "", ""});
         model.SetLocaleDataContainer(locale);
         player().SetLanguageCode("en");
-        rt().Get<engine::PlatformServices>().SetLinks(std::make_unique<RecordingLinks>(opened));
+        rt().Get<engine::PlatformServices>().SetLinks(
+            std::make_unique<RecordingLinks>(opened, linksAnswer));
     }
 
     std::vector<std::string> opened;
+    bool linksAnswer = true;
 };
 
 TEST_F(TestWindowTest, TwoJewelDropsOnANewPlayerGive2001) {
@@ -120,6 +125,11 @@ TEST_F(TestWindowTest, TheStoreLinkOpensOnlyWhenConfirmed) {
     Gravewick::Test::OnMarket();
     PopupRequests().back()->OnSummitWindow();
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.orvane.gravewick"}));
+
+    // A platform that cannot hand the link over is told apart from one that did.
+    EXPECT_TRUE(OpenStorePage());
+    linksAnswer = false;
+    EXPECT_FALSE(OpenStorePage());
 }
 
 TEST_F(TestWindowTest, OnlyAQuickRunOfFiveTapsOpensTheWindow) {
