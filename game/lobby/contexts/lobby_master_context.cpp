@@ -37,6 +37,7 @@ void AskReview(const char* message, const char* yes, const char* no) {
 LobbyMasterContext::LobbyMasterContext() {
     PlayerManager& player = PlayerManager::Instance();
     StageInformation = std::make_shared<StageInformationContext>();
+    CharacterSelection = std::make_shared<CharacterSelectionContext>();
 
     LanguageCode = player.LanguageCode();
     Character = player.Character();
@@ -48,6 +49,7 @@ LobbyMasterContext::LobbyMasterContext() {
     World = std::make_shared<WorldContext>(player.Stage(), StageRows());
     TopInterface = std::make_shared<TopInterfaceContext>();
     Mail = std::make_shared<MailContext>();
+    Attendance = std::make_shared<AttendanceContext>();
     Option = std::make_shared<OptionContext>();
 
     if (!player.FirstLobby) {
@@ -71,8 +73,7 @@ void LobbyMasterContext::RequestReview() {
 }
 
 void LobbyMasterContext::TestMarket() {
-    engine::TraceEvent("link_opened", {{"link", kMarketLink}});
-    engine::LogInfo(std::string("store page: ") + kMarketLink);
+    OpenStorePage();
 }
 
 Game::DayDate LobbyMasterContext::TestDay() {
@@ -86,6 +87,8 @@ void LobbyMasterContext::Detach() {
         profile->Detach();
     if (const auto& option = Option.Get())
         option->Detach();
+    if (const auto& selection = CharacterSelection.Get())
+        selection->Detach();
 }
 
 }  // namespace Gravewick::Contexts::Lobby
