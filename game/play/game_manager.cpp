@@ -298,6 +298,7 @@ void GameManager::GrantReward(const ScenarioEventData& row) {
 }
 
 void GameManager::GameEnter() {
+    gameEntered_ = true;
     engine::TraceEvent("game_enter", {{"stage", stageId()}});
     OnGameEnter.Emit();
 }

@@ -86,6 +86,8 @@ public:
     void GameClear();
     /// Raises OnGameEnter.
     void GameEnter();
+    /// Whether play has begun: OnGameEnter was raised (after any entry story).
+    bool gameEntered() const { return gameEntered_; }
     /// Stops the music, plays "Win" and the character's win sound, raises OnGameExit.
     void GameExit();
     /// Whether one mission is achieved now.
@@ -131,6 +133,7 @@ private:
     void ShowStars(int stars);
 
     bool built_ = false;
+    bool gameEntered_ = false;
     bool framedBuilt_ = false;  ///< framed again once the stage's objects built their parts
     uint64_t playEpoch_ = 0;    ///< grows when the play is interrupted; older sequences end
     std::optional<std::string> stageRefusal_;

@@ -161,6 +161,10 @@ private:
 };
 
 bool TrialDriver::Live(GameManager& game) const {
+    // The entry story's scene loads a frame after the stage's, so its absence alone does not
+    // say that play began.
+    if (!game.gameEntered())
+        return false;
     if (game.gameMasterContext->Tutorial.Get()->Show.Get())
         return false;
     if (rt_.scenes().FindObjectOfType<ScenarioManager>())
