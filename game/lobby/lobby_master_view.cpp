@@ -51,6 +51,9 @@ MailContext* LobbyMasterView::Mail() const {
 OptionContext* LobbyMasterView::Option() const {
     return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
 }
+ShopContext* LobbyMasterView::Shop() const {
+    return LobbyMasterContext ? LobbyMasterContext->Shop.Get().get() : nullptr;
+}
 
 void LobbyMasterView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("contextHolder", contextHolder);

@@ -1,6 +1,7 @@
 #include "game/lobby/register_lobby_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/collection/shop_view.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/popup_window.h"
 #include "game/lobby/portrait.h"
@@ -21,6 +22,7 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<Portrait>("Portrait");
     registry.Register<WorldUI>("WorldUI");
     registry.Register<MailView>("MailView");
+    registry.Register<ShopView>("ShopView");
 }
 
 }  // namespace Gravewick

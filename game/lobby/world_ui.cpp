@@ -6,6 +6,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/collection/ads_manager.h"
 
 #include "engine/core/trace.h"
 #include "engine/tween/tweens.h"
@@ -78,6 +79,7 @@ engine::Routine WorldUI::WaitForWorld() {
 void WorldUI::Begin() {
     if (engine::GameObject* ads = adsBoat.get())
         ads->SetActive(false);  // until the ad service reports a loaded ad
+    AdsManager::Instance().RequestAndLoadRewardedAd();
     OnWorldStageChanged(0);
     PlayerManager& player = PlayerManager::Instance();
     int stage = player.StageData() ? player.StageData()->ID : std::min(9, player.Stage());

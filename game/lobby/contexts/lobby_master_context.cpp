@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include "engine/core/trace.h"
+#include "game/collection/sc_iap_manager.h"
 #include "game/content/model_manager.h"
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_manager.h"
@@ -49,6 +50,9 @@ LobbyMasterContext::LobbyMasterContext() {
     TopInterface = std::make_shared<TopInterfaceContext>();
     Mail = std::make_shared<MailContext>();
     Option = std::make_shared<OptionContext>();
+    Shop = std::make_shared<ShopContext>();
+    // A purchase paid before the last run ended is credited now, not at the next shop tap.
+    ScIAPManager::ResumePendingPurchases();
 
     if (!player.FirstLobby) {
         player.FirstLobby = true;
@@ -86,6 +90,8 @@ void LobbyMasterContext::Detach() {
         profile->Detach();
     if (const auto& option = Option.Get())
         option->Detach();
+    if (const auto& world = World.Get())
+        world->Detach();
 }
 
 }  // namespace Gravewick::Contexts::Lobby
