@@ -1,5 +1,7 @@
 #include "engine/services/local_ads.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
@@ -7,7 +9,11 @@
 namespace engine {
 
 void LocalAds::Queue::Later(double seconds, std::function<void()> run) {
-    due.push_back({Time::unscaledTime() + seconds, std::move(run)});
+    // By due time; events due together keep the order they happened in.
+    const double at = Time::unscaledTime() + seconds;
+    const auto after = std::upper_bound(due.begin(), due.end(), at,
+                                        [](double t, const Due& d) { return t < d.at; });
+    due.insert(after, {at, std::move(run)});
 }
 
 class LocalAds::Ad : public RewardedAd, public std::enable_shared_from_this<Ad> {

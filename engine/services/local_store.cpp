@@ -18,7 +18,11 @@ LocalStore::~LocalStore() {
 }
 
 void LocalStore::Later(double seconds, std::function<void()> run) {
-    due_.push_back({Time::unscaledTime() + seconds, std::move(run)});
+    // By due time; answers due together keep the order they were given in.
+    const double at = Time::unscaledTime() + seconds;
+    const auto after = std::upper_bound(due_.begin(), due_.end(), at,
+                                        [](double t, const Due& d) { return t < d.at; });
+    due_.insert(after, {at, std::move(run)});
 }
 
 void LocalStore::Initialize(const ConfigurationBuilder& configuration, StoreListener& listener) {
@@ -62,7 +66,7 @@ void LocalStore::Shutdown() {
 
 void LocalStore::Poll() {
     const double now = Time::unscaledTime();
-    // Answers in the order they were given; one may queue another.
+    // One answer may queue another.
     while (!due_.empty() && listener_ && due_.front().at <= now) {
         auto run = std::move(due_.front().run);
         due_.pop_front();

@@ -6,12 +6,11 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/collection/ads_manager.h"
-
 #include "engine/core/trace.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/collection/ads_manager.h"
 #include "game/content/sound_manager.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/stage_information_view.h"
