@@ -171,6 +171,9 @@ const char* const kInterfaceFiles[] = {
     "bundles/lobby/ui/option_panel.json",
     "bundles/lobby/ui/language_panel.json",
     "bundles/lobby/ui/credit_panel.json",
+    "bundles/lobby/ui/shop_panel.json",
+    "builtin/store/purchase_window.json",
+    "builtin/ads/rewarded_clip.json",
 };
 
 TEST_F(TextsFit, EveryFixedLocaleTextFitsInEveryLanguage) {
