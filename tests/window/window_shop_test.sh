@@ -46,9 +46,10 @@ measure() {
   if [ $((w * 1080)) -gt $((h * 1920)) ]; then ww=$((h * 1920 / 1080)); wh=$h; else ww=$w; wh=$((w * 1080 / 1920)); fi
   ox=$(((w - ww) / 2)); oy=$(((h - wh) / 2))
 }
+# A popup grows open over 0.3 s; its buttons are pressed once it stands.
+settle() { sleep 0.8; }
 shot() {
   [ -n "$shots" ] || return 0
-  sleep 0.5
   ffmpeg -loglevel error -y -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 "$shots/$1.png"
 }
 step() {
@@ -62,12 +63,15 @@ run() {
   measure
   click 976 70                                                # the fish plus button
   wait_for '"panel":"Shop"' 1 20 || return 1
+  settle
   shot window_fish_page
   click 570 629                                               # fish pack 0, one jewel
   wait_for 'Buy this fish pack' 1 20 || return 1
+  settle
   shot window_fish_offer
   click 1160 750                                              # its confirm
   wait_for 'Purchase complete' 1 20 || return 1
+  settle
   shot window_fish_bought
   click 960 750                                               # OK
   sleep 0.8
@@ -77,20 +81,23 @@ run() {
   wait_for '"store_initialized","frame":[0-9]*,"ok":true' 1 20 || return 1
   click 570 909                                               # and now opens its window
   wait_for '"store_dialog"' 1 20 || return 1
+  settle
   shot window_store
   click 1180 754                                              # Buy
   wait_for '"result":"Complete"' 1 20 || return 1
   wait_for 'Purchase complete' 2 20 || return 1
+  settle
   shot window_jewels_bought
   click 960 750
   sleep 0.8
   click 1580 220                                              # close the shop
   wait_for '"panel_hidden"' 1 20 || return 1
   wait_for '"ad_loaded","frame":[0-9]*,"ok":true' 1 30 || return 1
-  sleep 0.5
+  settle
   shot window_ad_boat
   click 1650 940                                              # the advertisement boat
   wait_for '"ad_opening"' 1 20 || return 1
+  settle
   shot window_ad_clip
   wait_for '"ad_reward"' 1 20 || return 1
   shot window_ad_earned
@@ -99,6 +106,7 @@ run() {
   sleep 0.5
   click 1668 75                                               # the mailbox
   wait_for '"panel":"Mail"' 1 20 || return 1
+  settle
   shot window_mailbox
   return 0
 }

@@ -139,6 +139,22 @@ TEST_F(ShopFlowTest, AStoreThatCannotStartShowsItsReasonOnceAndSellsNothing) {
     EXPECT_EQ(Holder("Store"), nullptr);
 }
 
+TEST_F(ShopFlowTest, AProductTheStoreDoesNotSellBuysNothingAndSaysNothing) {
+    engine::LocalStoreSettings settings = Priced();
+    settings.prices.erase("com.orvane.gravewick.jewel_5");
+    UseStore(settings);
+    OpenShopLobby();
+    TapJewelPack(5);
+    Seconds(1);
+    ASSERT_TRUE(ScIAPManager::Instance().IsInitialized());
+    TapJewelPack(5);
+    ScIAPManager::Instance().BuyProductID("com.orvane.gravewick.jewel_9");
+    Seconds(1);
+    EXPECT_EQ(Holder("Store"), nullptr);
+    EXPECT_TRUE(PopupMessages().empty());
+    EXPECT_EQ(shop().JewelPrice5.Get(), "");
+}
+
 TEST_F(ShopFlowTest, APurchasePaidBeforeTheGameClosedIsCreditedWhenTheLobbyOpens) {
     std::filesystem::create_directories(ledgerFile().parent_path());
     std::ofstream(ledgerFile()) << engine::PurchaseLedger::Serialize(
