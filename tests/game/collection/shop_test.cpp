@@ -95,7 +95,10 @@ TEST_F(ShopFlowTest, TheFirstTapStartsTheStoreAndBuysNothingAndAPaidPackIsCredit
     EXPECT_EQ(Holder("Store")->context()->FindProperty("Price")->Value(),
               engine::BoundValue(std::string("$4.99")));
     EXPECT_EQ(player().Jewel(), 7);
-    Press("Store", "OnBuy");
+    // A second press on the window as it goes pays nothing more.
+    const auto window = Holder("Store")->context();
+    window->FindCommand("OnBuy")->Invoke();
+    window->FindCommand("OnBuy")->Invoke();
     Seconds(1);
     EXPECT_EQ(Holder("Store"), nullptr);
     EXPECT_EQ(player().Jewel(), 87);
