@@ -3,7 +3,8 @@
 # open the shop from the top bar's fish button, buy fish pack 0 for the new player's jewel,
 # switch to the jewel page, tap jewel pack 3 twice (the first tap starts the store), buy it in
 # the store's window, close the shop, tap the advertisement boat, watch the clip to its end,
-# close it and open the mailbox, where the prize waits. With SHOTS=DIR, pictures of each step.
+# close it and open the mailbox, where the prize waits. With SHOTS=DIR, pictures of each step;
+# LANGUAGE_CODE (default en) is a new player's language.
 # Usage: window_shop_test.sh GRAVEWICK OUT_DIR
 set -euo pipefail
 game=$1
@@ -66,11 +67,11 @@ run() {
   settle
   shot window_fish_page
   click 570 629                                               # fish pack 0, one jewel
-  wait_for 'Buy this fish pack' 1 20 || return 1
+  wait_for '"popup_shown"' 1 20 || return 1
   settle
   shot window_fish_offer
   click 1160 750                                              # its confirm
-  wait_for 'Purchase complete' 1 20 || return 1
+  wait_for '"popup_shown"' 2 20 || return 1
   settle
   shot window_fish_bought
   click 960 750                                               # OK
@@ -85,7 +86,7 @@ run() {
   shot window_store
   click 1180 754                                              # Buy
   wait_for '"result":"Complete"' 1 20 || return 1
-  wait_for 'Purchase complete' 2 20 || return 1
+  wait_for '"popup_shown"' 3 20 || return 1
   settle
   shot window_jewels_bought
   click 960 750
