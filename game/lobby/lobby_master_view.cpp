@@ -41,6 +41,9 @@ ProfileContext* LobbyMasterView::Profile() const {
 TopInterfaceContext* LobbyMasterView::TopInterface() const {
     return LobbyMasterContext ? LobbyMasterContext->TopInterface.Get().get() : nullptr;
 }
+ShopContext* LobbyMasterView::Shop() const {
+    return LobbyMasterContext ? LobbyMasterContext->Shop.Get().get() : nullptr;
+}
 StageInformationContext* LobbyMasterView::StageInformation() const {
     return LobbyMasterContext ? LobbyMasterContext->StageInformation.Get().get() : nullptr;
 }
@@ -50,9 +53,6 @@ MailContext* LobbyMasterView::Mail() const {
 }
 OptionContext* LobbyMasterView::Option() const {
     return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
-}
-ShopContext* LobbyMasterView::Shop() const {
-    return LobbyMasterContext ? LobbyMasterContext->Shop.Get().get() : nullptr;
 }
 
 void LobbyMasterView::Deserialize(engine::FieldReader& f) {

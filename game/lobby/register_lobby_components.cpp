@@ -21,8 +21,8 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<TopInterfaceView>("TopInterfaceView");
     registry.Register<Portrait>("Portrait");
     registry.Register<WorldUI>("WorldUI");
-    registry.Register<MailView>("MailView");
     registry.Register<ShopView>("ShopView");
+    registry.Register<MailView>("MailView");
 }
 
 }  // namespace Gravewick

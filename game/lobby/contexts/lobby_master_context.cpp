@@ -86,12 +86,12 @@ Game::DayDate LobbyMasterContext::TestDay() {
 void LobbyMasterContext::Detach() {
     characterChanged_.Disconnect();
     languageChanged_.Disconnect();
+    if (const auto& world = World.Get())
+        world->Detach();
     if (const auto& profile = Profile.Get())
         profile->Detach();
     if (const auto& option = Option.Get())
         option->Detach();
-    if (const auto& world = World.Get())
-        world->Detach();
 }
 
 }  // namespace Gravewick::Contexts::Lobby

@@ -31,13 +31,13 @@ public:
     engine::Property<std::string> LanguageCode{this, "LanguageCode"};
     engine::Property<Game::DayDate> DayDate{this, "DayDate", Game::DayDate::Morning};
     engine::Property<std::shared_ptr<TopInterfaceContext>> TopInterface{this, "TopInterface"};
+    engine::Property<std::shared_ptr<ShopContext>> Shop{this, "Shop"};
     engine::Property<std::shared_ptr<ProfileContext>> Profile{this, "Profile"};
     engine::Property<std::shared_ptr<StageInformationContext>> StageInformation{this,
                                                                                 "StageInformation"};
     engine::Property<std::shared_ptr<WorldContext>> World{this, "World"};
     engine::Property<std::shared_ptr<MailContext>> Mail{this, "Mail"};
     engine::Property<std::shared_ptr<OptionContext>> Option{this, "Option"};
-    engine::Property<std::shared_ptr<ShopContext>> Shop{this, "Shop"};
 
     /// Opens the game's store page (traced as "link_opened"; no platform opens it yet).
     static void TestMarket();

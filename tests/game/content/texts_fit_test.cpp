@@ -155,25 +155,16 @@ protected:
 };
 
 const char* const kInterfaceFiles[] = {
-    "bundles/game/ui/tutorial.json",
-    "bundles/game/ui/clear_panel.json",
-    "bundles/game/ui/fail_panel.json",
-    "bundles/game/ui/pause_panel.json",
-    "bundles/game/ui/hud.json",
-    "bundles/game/ui/mission_item.json",
-    "bundles/lobby/scene.json",
-    "bundles/lobby/ui/mission_line.json",
-    "bundles/lobby/ui/island.json",
-    "bundles/splash/scene.json",
-    "builtin/popup/Window.json",
-    "bundles/lobby/ui/mail_panel.json",
-    "bundles/lobby/ui/mail_item.json",
-    "bundles/lobby/ui/option_panel.json",
-    "bundles/lobby/ui/language_panel.json",
+    "bundles/game/ui/tutorial.json",      "bundles/game/ui/clear_panel.json",
+    "bundles/game/ui/fail_panel.json",    "bundles/game/ui/pause_panel.json",
+    "bundles/game/ui/hud.json",           "bundles/game/ui/mission_item.json",
+    "bundles/lobby/scene.json",           "bundles/lobby/ui/mission_line.json",
+    "bundles/lobby/ui/island.json",       "bundles/splash/scene.json",
+    "builtin/popup/Window.json",          "bundles/lobby/ui/mail_panel.json",
+    "bundles/lobby/ui/mail_item.json",    "bundles/lobby/ui/shop_panel.json",
+    "builtin/store/purchase_window.json", "builtin/ads/rewarded_clip.json",
+    "bundles/lobby/ui/option_panel.json", "bundles/lobby/ui/language_panel.json",
     "bundles/lobby/ui/credit_panel.json",
-    "bundles/lobby/ui/shop_panel.json",
-    "builtin/store/purchase_window.json",
-    "builtin/ads/rewarded_clip.json",
 };
 
 TEST_F(TextsFit, EveryFixedLocaleTextFitsInEveryLanguage) {
