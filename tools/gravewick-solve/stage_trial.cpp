@@ -29,6 +29,7 @@
 #include "game/stage/stage_generator.h"
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
+#include "tools/gravewick-solve/shared_assets.h"
 
 using namespace Gravewick;
 
@@ -158,10 +159,14 @@ private:
     int choiceTaps_ = 0;
     int64_t waitUntil_ = -1;  ///< the next throw's drag begins here
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Vec2>> start_;
+    // Play begins when the controller says so: an entry story is opened a few frames after
+    // the stage, and a drag in between is lost.
+    engine::Connection entered_;
+    bool playBegan_ = false;
 };
 
 bool TrialDriver::Live(GameManager& game) const {
-    if (game.gameMasterContext->Tutorial.Get()->Show.Get())
+    if (!playBegan_ || game.gameMasterContext->Tutorial.Get()->Show.Get())
         return false;
     if (rt_.scenes().FindObjectOfType<ScenarioManager>())
         return false;
@@ -196,6 +201,7 @@ void TrialDriver::Before(int64_t frame) {
     if (phase_ == Phase::Opening) {
         if (!game || !game->gameMasterContext || !game->stageGenerator || !game->character)
             return;
+        entered_ = game->OnGameEnter.Connect([this] { playBegan_ = true; });
         phase_ = Phase::Prelude;
     }
     if (phase_ == Phase::Prelude) {
@@ -355,6 +361,10 @@ TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& t
     EmptyFolder(setup.runtime.dataDir);
     engine::Runtime rt;
     Gravewick::PrepareRuntime(rt, setup.runtime);
+    // The same content as PrepareRuntime's source, read once for every trial of the process.
+    auto assets = std::make_shared<engine::LayeredAssetSource>();
+    assets->Add(SharedAssets::Over(setup.runtime.contentDir));
+    rt.SetAssetSource(assets);
     // The clock and the random numbers as the program takes them from --now and --seed.
     rt.clock().Pin(TrialNowTicks(), 0, /*followFrames=*/true);
     rt.random().Seed(kTrialSeed);
