@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "game/play/map_file_watch.h"
 #include "game/stage/entity.h"
+#include "game/stage/zombie.h"
 #include "stage_play_fixture.h"
 
 using namespace Gravewick;
