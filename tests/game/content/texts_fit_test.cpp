@@ -165,6 +165,10 @@ const char* const kInterfaceFiles[] = {
     "builtin/store/purchase_window.json", "builtin/ads/rewarded_clip.json",
     "bundles/lobby/ui/option_panel.json", "bundles/lobby/ui/language_panel.json",
     "bundles/lobby/ui/credit_panel.json",
+    "bundles/lobby/ui/character_card.json",
+    "bundles/lobby/ui/character_panel.json",
+    "bundles/lobby/ui/costume_item.json",
+    "bundles/lobby/ui/costume_panel.json",
 };
 
 TEST_F(TextsFit, EveryFixedLocaleTextFitsInEveryLanguage) {
@@ -209,6 +213,8 @@ TEST_F(TextsFit, TextsFilledWhilePlayingFitWithEveryKeyTheyShow) {
          oneOf({"mailReward.attendance", "mailReward.adsReward"})},
         {"bundles/lobby/ui/mail_item.json", "/MailItem/Type",
          oneOf({"mailReward.fish", "mailReward.jewel"})},
+        {"bundles/lobby/ui/character_card.json", "/CharacterCard/Name/Text",
+         oneOf({"character.angler", "character.baseballBoy", "character.nurse", "character.idol"})},
     };
     for (const Family& family : families) {
         int found = 0;
