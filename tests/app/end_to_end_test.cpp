@@ -236,7 +236,7 @@ TEST_F(EndToEnd, AJewelPackPaidAsTheGameEndedIsCreditedOnceAtTheNextStart) {
         Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
         return PlayerManager::Instance().Jewel();
     };
-    const PlayRun paid = Play(-1, "shop_pay_then_quit.txt", 112, dataDir, lobby);
+    const PlayRun paid = Play(-1, "shop_pay_then_quit.txt", 142, dataDir, lobby);
     ASSERT_EQ(paid.exitCode, 0);
     ASSERT_EQ(paid.Events("store_dialog").size(), 1u);
     EXPECT_TRUE(paid.Events("store_purchase").empty()) << "handed over before the run ended";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The shop and the rewarded ad in a real window under Xvfb with real mouse events (xdotool):
-# open the shop from the top bar's fish button, buy fish pack 0 for the new player's jewel,
+# close the attendance calendar with the back key, open the shop from the top bar's fish button, buy fish pack 0 for the new player's jewel,
 # switch to the jewel page, tap jewel pack 3 twice (the first tap starts the store), buy it in
 # the store's window, close the shop, tap the advertisement boat, watch the clip to its end,
 # close it and open the mailbox, where the prize waits. With SHOTS=DIR, pictures of each step;
@@ -62,6 +62,9 @@ run() {
   win=$(xdotool search --sync --name Gravewick | head -1)
   sleep 1
   measure
+  xdotool key --window "$win" Escape                          # the attendance calendar closes
+  wait_for '"panel_hidden"' 1 20 || return 1
+  sleep 0.5
   click 976 70                                                # the fish plus button
   wait_for '"panel":"Shop"' 1 20 || return 1
   settle
@@ -92,7 +95,7 @@ run() {
   click 960 750
   sleep 0.8
   click 1580 220                                              # close the shop
-  wait_for '"panel_hidden"' 1 20 || return 1
+  wait_for '"panel_hidden"' 2 20 || return 1
   wait_for '"ad_loaded","frame":[0-9]*,"ok":true' 1 30 || return 1
   settle
   shot window_ad_boat
