@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/install_layout.h"
+#include "app/platform_setup.h"
 #include "app/runtime_setup.h"
 #include "app/settings.h"
 #include "app/window_state.h"
@@ -91,7 +92,7 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
     // (--bundles, or the packed bundles an installed program ships) through the same downloader.
     rt.Get<engine::BundleDelivery>().SetCacheFolder(settings.cacheDir / "bundles");
     rt.Get<engine::BundleDelivery>().SetFinishWorkEachFrame(cl.headless);
-    rt.Get<engine::PlatformServices>().SetPushInbox(settings.pushInbox);
+    ConfigurePlatformServices(rt, settings);
     std::string bundleUrl = settings.bundleServer;
     std::filesystem::path localBundles = cl.bundlesDir;
     if (localBundles.empty())

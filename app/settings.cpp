@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/install_layout.h"
 #include "engine/core/asset_source.h"
+#include "engine/services/store_service.h"
 #include "engine/util/json_error.h"
 #include "engine/util/json_record.h"
 #include "game/content/language_code.h"
@@ -65,6 +66,30 @@ void Settings::Apply(const std::string& jsonText, const std::string& origin) {
                     throw SettingsError(origin + ": testDevices: expected an array of strings");
                 testDevices.push_back(d.get<std::string>());
             }
+        } else if (k == "adsFailLoads") {
+            if (!v.is_boolean())
+                throw SettingsError(origin + ": adsFailLoads: expected true or false");
+            adsFailLoads = v.get<bool>();
+        } else if (k == "storePrices") {
+            if (!v.is_object())
+                throw SettingsError(origin +
+                                    ": storePrices: expected an object of product to price text");
+            std::map<std::string, std::string> prices;
+            for (auto p = v.begin(); p != v.end(); ++p) {
+                if (!p.value().is_string() || p.value().get<std::string>().empty())
+                    throw SettingsError(origin + ": storePrices: " + p.key() +
+                                        ": expected a price text");
+                prices[p.key()] = p.value().get<std::string>();
+            }
+            storePrices = std::move(prices);
+        } else if (k == "storeFailure") {
+            std::string reason = text();
+            engine::InitializationFailureReason parsed;
+            if (!reason.empty() && !engine::ParseReasonName(reason, parsed))
+                throw SettingsError(origin + ": storeFailure: expected \"\", " +
+                                    "\"PurchasingUnavailable\", \"NoProductsAvailable\" or " +
+                                    "\"AppNotKnown\", got \"" + reason + "\"");
+            storeFailure = std::move(reason);
         } else if (k == "language") {
             std::string code = text();
             if (!IsLanguageCode(code))

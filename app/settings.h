@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ struct Settings {
     /// unreadable (the game then starts them afresh), so this default stays as it is.
     std::string saveKey = "Gwk!S4v3";
     std::vector<std::string> testDevices;
+    /// Every rewarded-ad load fails (for tests).
+    bool adsFailLoads = false;
+    /// The store's price text of each jewel pack; a product without a price is not sold.
+    std::map<std::string, std::string> storePrices = {
+        {"com.orvane.gravewick.jewel_0", "$0.99"},  {"com.orvane.gravewick.jewel_1", "$2.99"},
+        {"com.orvane.gravewick.jewel_2", "$6.99"},  {"com.orvane.gravewick.jewel_3", "$14.99"},
+        {"com.orvane.gravewick.jewel_4", "$24.99"}, {"com.orvane.gravewick.jewel_5", "$34.99"}};
+    /// When not empty, the store fails to start with this reason ("PurchasingUnavailable",
+    /// "NoProductsAvailable" or "AppNotKnown"; for tests).
+    std::string storeFailure;
     /// A new player's interface language: "ko", "en", "jp" or "zh". A player who already
     /// has saves keeps the language chosen there.
     std::string language = "ko";

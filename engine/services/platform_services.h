@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/subsystem.h"
+#include "engine/services/ad_service.h"
+#include "engine/services/store_service.h"
 
 namespace engine {
 
@@ -40,7 +42,8 @@ public:
 };
 
 /// The platform services the game uses, each replaceable (tests substitute their own).
-/// Defaults are the desktop implementations.
+/// Defaults are the desktop implementations (the store with no prices, so nothing is for sale
+/// until the program gives them).
 class PlatformServices : public Subsystem {
 public:
     PlatformServices();
@@ -49,19 +52,25 @@ public:
     NetworkReachability& reachability() { return *reachability_; }
     LinkOpener& links() { return *links_; }
     PushMessageService& push() { return *push_; }
+    StoreService& store() { return *store_; }
+    AdService& ads() { return *ads_; }
     void SetReachability(std::unique_ptr<NetworkReachability> r) { reachability_ = std::move(r); }
     void SetLinks(std::unique_ptr<LinkOpener> l) { links_ = std::move(l); }
     void SetPush(std::unique_ptr<PushMessageService> p) { push_ = std::move(p); }
+    void SetStore(std::unique_ptr<StoreService> s) { store_ = std::move(s); }
+    void SetAds(std::unique_ptr<AdService> a) { ads_ = std::move(a); }
 
     /// Where the desktop push service looks for message files.
     void SetPushInbox(std::filesystem::path folder);
 
-    void EndFrame() override { push_->Poll(); }
+    void EndFrame() override;
 
 private:
     std::unique_ptr<NetworkReachability> reachability_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<PushMessageService> push_;
+    std::unique_ptr<StoreService> store_;
+    std::unique_ptr<AdService> ads_;
 };
 
 }  // namespace engine

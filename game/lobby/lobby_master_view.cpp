@@ -41,6 +41,9 @@ ProfileContext* LobbyMasterView::Profile() const {
 TopInterfaceContext* LobbyMasterView::TopInterface() const {
     return LobbyMasterContext ? LobbyMasterContext->TopInterface.Get().get() : nullptr;
 }
+ShopContext* LobbyMasterView::Shop() const {
+    return LobbyMasterContext ? LobbyMasterContext->Shop.Get().get() : nullptr;
+}
 StageInformationContext* LobbyMasterView::StageInformation() const {
     return LobbyMasterContext ? LobbyMasterContext->StageInformation.Get().get() : nullptr;
 }

@@ -35,6 +35,7 @@ public:
     Gravewick::Contexts::Lobby::WorldContext* World() const;
     Gravewick::Contexts::Lobby::ProfileContext* Profile() const;
     Gravewick::Contexts::Lobby::TopInterfaceContext* TopInterface() const;
+    Gravewick::Contexts::Lobby::ShopContext* Shop() const;
     Gravewick::Contexts::Lobby::StageInformationContext* StageInformation() const;
     Gravewick::Contexts::Lobby::MailContext* Mail() const;
     Gravewick::Contexts::Lobby::OptionContext* Option() const;

@@ -4,6 +4,7 @@
 #include "game/collection/character_profile_view.h"
 #include "game/collection/character_selection_view.h"
 #include "game/collection/costume_view.h"
+#include "game/collection/shop_view.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/popup_window.h"
 #include "game/lobby/portrait.h"
@@ -27,6 +28,7 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<TopInterfaceView>("TopInterfaceView");
     registry.Register<Portrait>("Portrait");
     registry.Register<WorldUI>("WorldUI");
+    registry.Register<ShopView>("ShopView");
     registry.Register<MailView>("MailView");
     registry.Register<CharacterSelectionView>("CharacterSelectionView");
     registry.Register<CostumeView>("CostumeView");

@@ -6,11 +6,11 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-
 #include "engine/core/trace.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/collection/ads_manager.h"
 #include "game/content/sound_manager.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/stage_information_view.h"
@@ -78,6 +78,7 @@ engine::Routine WorldUI::WaitForWorld() {
 void WorldUI::Begin() {
     if (engine::GameObject* ads = adsBoat.get())
         ads->SetActive(false);  // until the ad service reports a loaded ad
+    AdsManager::Instance().RequestAndLoadRewardedAd();
     OnWorldStageChanged(0);
     PlayerManager& player = PlayerManager::Instance();
     int stage = player.StageData() ? player.StageData()->ID : std::min(9, player.Stage());

@@ -99,6 +99,39 @@ TEST(Settings, FileValuesApplyAndUnknownKeysAreRefused) {
     }
 }
 
+TEST(Settings, StoreAndAdSettingsTakeTheirValuesAndNameTheKeyOtherwise) {
+    Settings s;
+    EXPECT_EQ(s.storePrices.size(), 6u);
+    EXPECT_TRUE(s.storeFailure.empty());
+    s.Apply(R"({"storePrices":{"com.orvane.gravewick.jewel_0":"1,200 won"},
+               "storeFailure":"AppNotKnown","adsFailLoads":true})",
+            "g.json");
+    EXPECT_EQ(s.storePrices,
+              (std::map<std::string, std::string>{{"com.orvane.gravewick.jewel_0", "1,200 won"}}));
+    EXPECT_EQ(s.storeFailure, "AppNotKnown");
+    EXPECT_TRUE(s.adsFailLoads);
+    struct Bad {
+        const char* text;
+        const char* key;
+    };
+    for (const Bad& bad : {Bad{R"({"storePrices":["$1"]})", "storePrices"},
+                           Bad{R"({"storePrices":{"a":2}})", "storePrices: a"},
+                           Bad{R"({"storePrices":{"a":""}})", "storePrices: a"},
+                           Bad{R"({"storeFailure":"Broken"})", "storeFailure"},
+                           Bad{R"({"adsFailLoads":"yes"})", "adsFailLoads"}}) {
+        SCOPED_TRACE(bad.text);
+        try {
+            s.Apply(bad.text, "g.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("g.json: ") + bad.key),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(s.storeFailure, "AppNotKnown");  // a refused value changes nothing
+}
+
 TEST(Settings, LanguageTakesOneOfTheFourCodesAndNamesTheKeyOtherwise) {
     Settings s;
     EXPECT_EQ(s.language, "ko");

@@ -228,6 +228,35 @@ TEST_F(EndToEnd, AWindowWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
 
 namespace {
 
+TEST_F(EndToEnd, AJewelPackPaidAsTheGameEndedIsCreditedOnceAtTheNextStart) {
+    const std::string lobby = " --scene Lobby --now 2026-03-01T12:00:00Z --seed 1";
+    const auto jewels = [&] {
+        engine::Runtime rt;
+        rt.scenes().CreateScene("Saves");
+        Gravewick::Save::ConfigureSaves(rt, Gravewick::Settings{}.saveKey, dataDir);
+        return PlayerManager::Instance().Jewel();
+    };
+    const PlayRun paid = Play(-1, "shop_pay_then_quit.txt", 142, dataDir, lobby);
+    ASSERT_EQ(paid.exitCode, 0);
+    ASSERT_EQ(paid.Events("store_dialog").size(), 1u);
+    EXPECT_TRUE(paid.Events("store_purchase").empty()) << "handed over before the run ended";
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "store" / "pending.json"));
+    const int before = jewels();
+
+    const PlayRun next = Play(-1, "", 60, dataDir, lobby);
+    const auto delivered = next.Events("store_purchase");
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0]["product"], "com.orvane.gravewick.jewel_3");
+    EXPECT_EQ(delivered[0]["result"], "Complete");
+    EXPECT_EQ(next.Events("popup_shown").size(), 1u);
+    EXPECT_EQ(jewels(), before + 80);
+
+    const PlayRun again = Play(-1, "", 60, dataDir, lobby);
+    EXPECT_TRUE(again.Events("store_purchase").empty());
+    EXPECT_TRUE(again.Events("store_initialized").empty()) << "nothing pending: no store started";
+    EXPECT_EQ(jewels(), before + 80);
+}
+
 TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobby) {
     // The clock follows the frames, so the countdown reads the same on a busy machine.
     const PlayRun run =

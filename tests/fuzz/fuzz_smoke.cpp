@@ -25,8 +25,11 @@
 #include "tests/fuzz/small_mutator.h"
 
 // Each target's file is compiled with its entry points renamed to these.
+// clang-format off
 #define GRAVEWICK_FUZZ_TARGETS(X) \
-    X(stage_map) X(save_record) X(manifest) X(archive) X(input_script) X(push_message)
+    X(stage_map) X(save_record) X(manifest) X(archive) X(input_script) X(push_message) \
+    X(purchase_ledger)
+// clang-format on
 #define GRAVEWICK_DECLARE(t)                           \
     int FuzzOne_##t(const std::uint8_t*, std::size_t); \
     int FuzzInit_##t(int*, char***) __attribute__((weak));
@@ -55,6 +58,7 @@ const Target kTargets[] = {
     {"fuzz_archive", FuzzOne_archive, FuzzInit_archive, 2000},
     {"fuzz_input_script", FuzzOne_input_script, FuzzInit_input_script, 4000},
     {"fuzz_push_message", FuzzOne_push_message, FuzzInit_push_message, 4000},
+    {"fuzz_purchase_ledger", FuzzOne_purchase_ledger, FuzzInit_purchase_ledger, 4000},
 };
 
 constexpr std::size_t kMaxSize = 1 << 20;

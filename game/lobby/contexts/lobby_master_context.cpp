@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include "engine/core/trace.h"
+#include "game/collection/sc_iap_manager.h"
 #include "game/content/model_manager.h"
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_manager.h"
@@ -51,6 +52,9 @@ LobbyMasterContext::LobbyMasterContext() {
     Mail = std::make_shared<MailContext>();
     Attendance = std::make_shared<AttendanceContext>();
     Option = std::make_shared<OptionContext>();
+    Shop = std::make_shared<ShopContext>();
+    // A purchase paid before the last run ended is credited now, not at the next shop tap.
+    ScIAPManager::ResumePendingPurchases();
 
     if (!player.FirstLobby) {
         player.FirstLobby = true;
@@ -83,6 +87,8 @@ Game::DayDate LobbyMasterContext::TestDay() {
 void LobbyMasterContext::Detach() {
     characterChanged_.Disconnect();
     languageChanged_.Disconnect();
+    if (const auto& world = World.Get())
+        world->Detach();
     if (const auto& profile = Profile.Get())
         profile->Detach();
     if (const auto& option = Option.Get())

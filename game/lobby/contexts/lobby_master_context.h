@@ -7,6 +7,7 @@
 #include "engine/ui/binding/property.h"
 #include "engine/ui/binding/signal.h"
 #include "game/collection/contexts/character_selection_context.h"
+#include "game/collection/contexts/shop_context.h"
 #include "game/lobby/contexts/profile_context.h"
 #include "game/lobby/contexts/stage_information_context.h"
 #include "game/lobby/contexts/top_interface_context.h"
@@ -33,6 +34,7 @@ public:
     engine::Property<std::string> LanguageCode{this, "LanguageCode"};
     engine::Property<Game::DayDate> DayDate{this, "DayDate", Game::DayDate::Morning};
     engine::Property<std::shared_ptr<TopInterfaceContext>> TopInterface{this, "TopInterface"};
+    engine::Property<std::shared_ptr<ShopContext>> Shop{this, "Shop"};
     engine::Property<std::shared_ptr<ProfileContext>> Profile{this, "Profile"};
     engine::Property<std::shared_ptr<StageInformationContext>> StageInformation{this,
                                                                                 "StageInformation"};

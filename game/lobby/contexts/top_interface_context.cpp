@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/collection/shop_view.h"
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_navigation.h"
 #include "game/lobby/ui_view.h"
@@ -58,11 +59,25 @@ void TopInterfaceContext::Refresh() {
     FishCharingText = Fish.Get() < MaxFish.Get() ? CountdownText(FishCharingCount) : "";
 }
 
+namespace {
+
+void OpenShop(Gravewick::Contexts::ShopType page) {
+    SoundManager::PlayEffect("Ui_Click");
+    UIView* view = UINavigation::Instance().Push("Shop");
+    if (!view)
+        return;
+    if (auto* shop = dynamic_cast<ShopView*>(view))
+        shop->SetUp(page);
+    view->Show();
+}
+
+}  // namespace
+
 void TopInterfaceContext::OnBuyFish() {
-    UINavigation::Instance().Open("Shop");
+    OpenShop(Gravewick::Contexts::ShopType::Fish);
 }
 void TopInterfaceContext::OnBuyJewel() {
-    UINavigation::Instance().Open("Shop");
+    OpenShop(Gravewick::Contexts::ShopType::Jewel);
 }
 void TopInterfaceContext::OnMail() {
     SoundManager::PlayEffect("Ui_Click");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/collection/ads_manager.h"
 #include "game/lobby/popup_context.h"
 #include "game/lobby/popup_manager.h"
 #include "game/save/player_manager.h"
@@ -18,6 +19,18 @@ WorldContext::WorldContext(int stage, int maxStage) {
     StagePage = current ? std::max(0, current->ID) / kIslandsPerPage : 0;
     NewMethod();
     Reload();
+    AdsManager& ads = AdsManager::Instance();
+    adLoaded_ = ads.OnAdLoadedEvent.Connect([this] { OnLoaded(); });
+    adOpening_ = ads.OnAdOpeningEvent.Connect([this] { OnAdOpeningEvent(); });
+}
+
+void WorldContext::OnAdsLoad() {
+    AdsManager::Instance().ShowReward();
+}
+
+void WorldContext::Detach() {
+    adLoaded_.Disconnect();
+    adOpening_.Disconnect();
 }
 
 bool WorldContext::NextPageOpen() const {

@@ -41,18 +41,23 @@ public:
     /// A tapped island: a locked one shows "popup.stageFail", an open one raises
     /// OnStageClicked.
     void OnStageOpen(const IslandContext& island);
-    /// The rewarded-ad service's events (none is delivered until that service exists).
+    /// The rewarded-ad service's events.
     void OnLoaded() { OnAdsLoaded.Emit(); }
     void OnAdOpeningEvent() { OnAdsOpened.Emit(); }
+    /// Asks the rewarded-ad service to show its ad.
+    void OnAdsLoad();
+    /// Ends the subscriptions to the rewarded-ad service.
+    void Detach();
 
 private:
     bool NextPageOpen() const;
 
+    engine::Connection adLoaded_;
+    engine::Connection adOpening_;
+
     engine::Command OnNextWorld_{this, "OnNextWorld", [this] { NextWorld(); }};
     engine::Command OnBackWorld_{this, "OnBackWorld", [this] { BackWorld(); }};
-    // The advertisement boat's tap; the rewarded-ad service that answers it comes later,
-    // and until then no ad is ever reported loaded, so the boat never shows.
-    engine::Command OnAdsLoad_{this, "OnAdsLoad", [] {}};
+    engine::Command OnAdsLoad_{this, "OnAdsLoad", [this] { OnAdsLoad(); }};
     engine::Command OnStageOpen_{this, "OnStageOpen", [this](const engine::BoundValue& arg) {
                                      if (auto island = engine::AsContext<IslandContext>(arg))
                                          OnStageOpen(*island);

@@ -8,6 +8,7 @@
 #include "game/play/map_file_watch.h"
 #include "game/play/stage_jump.h"
 #include "game/stage/entity.h"
+#include "game/stage/zombie.h"
 #include "stage_play_fixture.h"
 
 using namespace Gravewick;
