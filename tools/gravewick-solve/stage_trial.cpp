@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/util/date_time.h"
 #include "game/content/model_manager.h"
+#include "game/content/scenario_event_data.h"
 #include "game/play/character.h"
 #include "game/play/contexts/game_main_context.h"
 #include "game/play/contexts/game_master_context.h"
@@ -24,6 +25,7 @@
 #include "game/play/contexts/tutorial_context.h"
 #include "game/play/game_manager.h"
 #include "game/play/stage_jump.h"
+#include "game/save/player_manager.h"
 #include "game/scenario/scenario_manager.h"
 #include "game/stage/entity.h"
 #include "game/stage/stage_generator.h"
@@ -139,6 +141,7 @@ private:
         busyUntil_ = frame + 2;
     }
     bool Live(GameManager& game) const;
+    bool EntryStoryDue(const GameManager& game) const;
     void BeginPlay(GameManager& game, int64_t frame);
     void Throwing(GameManager& game, int64_t frame);
     void Finish(GameManager& game);
@@ -157,6 +160,7 @@ private:
     bool chose_ = false;     ///< the next throw's projectile is chosen
     int choiceTaps_ = 0;
     int64_t waitUntil_ = -1;  ///< the next throw's drag begins here
+    bool storyDue_ = false;   ///< the stage opens with a story that has not shown yet
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Vec2>> start_;
 };
 
@@ -168,6 +172,16 @@ bool TrialDriver::Live(GameManager& game) const {
     const Character* thrower = game.character.get();
     return thrower && thrower->gameObject().activeInHierarchy() &&
            game.gameState() == GameState::Game;
+}
+
+// As the game controller decides on its first frame, one frame after the stage stands.
+bool TrialDriver::EntryStoryDue(const GameManager& game) const {
+    const auto& events = ModelManager::Instance().ScenarioEventDataContainer();
+    const auto& player = Save::PlayerManager::Instance();
+    if (!player.FirstGame || !events || events->EventsOf(EventType::Enter, game.stageId()).empty())
+        return false;
+    const auto& played = player.ValuesSave().StageScenario;
+    return !played || std::find(played->begin(), played->end(), game.stageId()) == played->end();
 }
 
 void TrialDriver::BeginPlay(GameManager& game, int64_t frame) {
@@ -197,8 +211,15 @@ void TrialDriver::Before(int64_t frame) {
         if (!game || !game->gameMasterContext || !game->stageGenerator || !game->character)
             return;
         phase_ = Phase::Prelude;
+        // A throw made before the entry story opens would be lost under it.
+        storyDue_ = EntryStoryDue(*game);
     }
     if (phase_ == Phase::Prelude) {
+        if (storyDue_) {
+            if (!rt_.scenes().FindObjectOfType<ScenarioManager>())
+                return;
+            storyDue_ = false;
+        }
         if (Live(*game)) {
             BeginPlay(*game, frame);
         } else {
