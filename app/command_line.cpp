@@ -72,6 +72,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.stage = static_cast<int>(ParseCount(a, value(), 0));
         } else if (a == "--map") {
             cl.mapPath = path();
+        } else if (a == "--watch") {
+            cl.watch = true;
         } else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
@@ -105,6 +107,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             throw CommandLineError("unknown option \"" + a + "\" (see --help)");
         }
     }
+    if (cl.watch && cl.mapPath.empty())
+        throw CommandLineError("--watch needs --map FILE: it watches that stage map file");
     return cl;
 }
 
@@ -132,6 +136,9 @@ Options:
   --stage ID             open the game scene on stage ID of the stage table (development)
   --map FILE             build and show a stage map file (stage authoring); a map that
                          breaks the format's rules ends the program with exit code 2
+  --watch                with --map: rebuild and replay the stage whenever the file changes,
+                         keeping the camera and the thrower; a saved map that is refused
+                         logs one line and the last good stage plays on
   --size WxH             window or offscreen size in pixels (default 1920x1080)
   --now TIME             start the clock at TIME (2026-03-01T12:00:00Z, or with an offset
                          such as +09:00 for local time); it then advances with the frames

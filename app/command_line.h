@@ -35,6 +35,7 @@ struct CommandLine {
     std::string scene;
     std::optional<int> stage;
     std::string mapPath;
+    bool watch = false;  ///< rebuild the --map stage whenever its file changes
     std::optional<int> width;
     std::optional<int> height;
     /// --now: the clock's start, universal time in 100 ns ticks since 0001-01-01, and the

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,8 @@
 #include "engine/util/date_time.h"
 #include "game/content/bundle_manager.h"
 #include "game/content/content_error.h"
+#include "game/play/game_manager.h"
+#include "game/play/map_file_watch.h"
 #include "game/play/stage_jump.h"
 #include "game/save/save_error.h"
 #include "game/save/save_storage.h"
@@ -38,6 +41,22 @@ namespace {
 void RefuseRun(engine::Runtime& rt, const std::string& why) {
     std::fprintf(stderr, "gravewick: %s\n", why.c_str());
     rt.Quit(2);
+}
+
+constexpr int64_t kWatchFrames = 10;  ///< a third of a second between looks at a watched map
+
+// While a map is being edited a half-written save is normal: it is told once, never fatal.
+void ReloadChangedMap(MapFileWatch& watch) {
+    GameManager* game = GameManager::TryInstance();
+    if (!game || !game->built())
+        return;
+    const std::optional<std::string> text = watch.Changed();
+    if (!text)
+        return;
+    if (const auto why = game->ReplayMap(*text, watch.path()))
+        std::fprintf(stderr, "gravewick: %s (the last good stage plays on)\n", why->c_str());
+    else
+        std::fprintf(stderr, "gravewick: %s rebuilt\n", watch.path().c_str());
 }
 
 }  // namespace
@@ -116,6 +135,10 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
         BundleManager::Instance().SetUrl(bundleUrl);
     }
 
+    std::optional<MapFileWatch> watch;
+    if (cl.watch)
+        watch.emplace(cl.mapPath);
+
     const double frameSeconds = 1.0 / engine::kTargetFrameRate;
     auto last = std::chrono::steady_clock::now();
     int64_t frames = 0;
@@ -139,6 +162,8 @@ int RunProgram(const CommandLine& cl, const Settings& settings) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (watch && rt.time().frameCount % kWatchFrames == 0)
+            ReloadChangedMap(*watch);
         try {
             rt.Frame(dt);
         } catch (const Save::SaveError& e) {

@@ -25,6 +25,7 @@
 #include "game/play/clear_view.h"
 #include "game/play/contexts/game_master_context.h"
 #include "game/play/mission_judge.h"
+#include "game/play/projectile.h"
 #include "game/play/stage_camera.h"
 #include "game/save/player_manager.h"
 #include "game/save/save_clock.h"
@@ -105,20 +106,12 @@ void GameManager::Awake() {
         SoundManager::PlayBackground("Game");
         built_ = BuildStage();
     }
-    stateTrace_ = gameMasterContext->GameState.changed.Connect([](const GameState& state) {
-        engine::TraceEvent("game_state", {{"state", std::string(engine::EnumToName(state))}});
-    });
+    BindScreen();
     if (!built_)
         return;
     CollectEntities();
     FrameStage();
     ShowTutorial();
-    if (GameMainContext* main = Main(gameMasterContext)) {
-        projectileChoice_ = main->OnProjectileTypeChange.Connect([this](ProjectileTypes type) {
-            if (Character* thrower = character.get())
-                thrower->OnProjectileTypeChange(type);
-        });
-    }
     SelectProjectile();
     engine::TraceEvent("stage_entered", {{"stage", stageId()},
                                          {"zombies", zombies.size()},
@@ -147,6 +140,89 @@ bool GameManager::BuildStage() {
         Refuse(e.what());
     }
     return false;
+}
+
+void GameManager::BindScreen() {
+    stateTrace_ = gameMasterContext->GameState.changed.Connect([](const GameState& state) {
+        engine::TraceEvent("game_state", {{"state", std::string(engine::EnumToName(state))}});
+    });
+    if (GameMainContext* main = Main(gameMasterContext)) {
+        projectileChoice_ = main->OnProjectileTypeChange.Connect([this](ProjectileTypes type) {
+            if (Character* thrower = character.get())
+                thrower->OnProjectileTypeChange(type);
+        });
+    }
+}
+
+void GameManager::ClearPlay() {
+    // Sequences of the old play end at their next check; its tweens and pause go now.
+    ++playEpoch_;
+    engine::KillAllTweens();
+    engine::Time::SetTimeScale(1);
+    deaths_.clear();
+    zombies.clear();
+    survivors.clear();
+    const Character* thrower = character.get();
+    for (Projectile* thrown :
+         engine::Runtime::Current().scenes().FindObjectsOfType<Projectile>(true)) {
+        engine::GameObject* root = &thrown->gameObject();
+        while (root->parent())
+            root = root->parent();
+        if (!thrower || root != &thrower->gameObject())
+            engine::Destroy(*root);
+    }
+    stageGenerator->DestroyBuilt();
+}
+
+std::optional<std::string> GameManager::ReplayMap(const std::string& text,
+                                                  const std::string& mapName) {
+    if (!built_ || !stageGenerator.get())
+        return "no stage is being played, so there is none to rebuild";
+    // Checked whole before anything goes, so a refused text leaves the last stage playing.
+    try {
+        const MapData map = ParseMapData(text, mapName);
+        CheckMapData(map, mapName, stageGenerator->KindLookup());
+        if (!(map.CameraSize > 0))
+            throw MapError("stage map \"" + mapName +
+                           "\": top level: \"CameraSize\" must be above 0");
+    } catch (const MapError& e) {
+        return e.what();
+    }
+    PlayerManager& player = PlayerManager::Instance();
+    const StageData* chosen = player.StageData();
+    StageData next = chosen ? *chosen : StageData{};
+    const std::string previous = next.Map;
+    next.Map = text;
+    player.SetStageData(&next);
+    player.FirstGame = false;  // the entry story played with the first build
+    ClearPlay();
+    gameMasterContext = GameMasterContext::Create();
+    if (engine::BindingHolder* holder = contextHolder.get())
+        holder->SetContext(gameMasterContext, "GameMaster");
+    std::optional<std::string> refusal;
+    try {
+        stageGenerator->MapGenerator(player.MapData(), mapName);
+    } catch (const std::exception& e) {
+        // A part refused what the check let through: the last good map is built again.
+        refusal = e.what();
+        next.Map = previous;
+        player.SetStageData(&next);
+        gameMasterContext = GameMasterContext::Create();
+        if (engine::BindingHolder* holder = contextHolder.get())
+            holder->SetContext(gameMasterContext, "GameMaster");
+        stageGenerator->MapGenerator(player.MapData(), mapName);
+    }
+    BindScreen();
+    CollectEntities();
+    framedBuilt_ = false;
+    FrameStage();
+    SelectProjectile();
+    engine::TraceEvent("stage_rebuilt", {{"stage", stageId()},
+                                         {"zombies", zombies.size()},
+                                         {"survivors", survivors.size()},
+                                         {"refused", refusal.has_value()}});
+    GameEnter();
+    return refusal;
 }
 
 void GameManager::Refuse(const std::string& why) {

@@ -102,6 +102,14 @@ public:
     int stageId() const;
     /// Why the stage could not be built (the map's refusal), or nothing when it stands.
     const std::optional<std::string>& stageRefusal() const { return stageRefusal_; }
+    /// Whether a stage was built and stands.
+    bool built() const { return built_; }
+
+    /// Rebuilds the stage from the map text `text` (named `mapName` in messages) and plays it
+    /// again from the start, in place: the camera and the thrower stay, what was built and
+    /// thrown goes, the clock and the allowance are the new map's. A text that is not a
+    /// playable map changes nothing and its refusal is returned.
+    std::optional<std::string> ReplayMap(const std::string& text, const std::string& mapName);
 
     void Awake() override;
     void Start() override;
@@ -115,6 +123,8 @@ private:
     engine::Routine FailSequence(double delay);
     engine::Routine ClearSequence();
     bool BuildStage();
+    void BindScreen();
+    void ClearPlay();
     void CollectEntities();
     void FrameStage();
     void ShowTutorial();

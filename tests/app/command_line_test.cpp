@@ -39,6 +39,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(*cl.stage, 3);
     EXPECT_EQ(*cl.width, 1280);
     EXPECT_EQ(cl.inputScript, "i.txt");
+    EXPECT_FALSE(cl.watch);
+    EXPECT_TRUE(CommandLine::Parse({"--map", "m.json", "--watch"}).watch);
 }
 
 TEST(CommandLine, NowTakesUniversalOrLocalTimeAndSeedAnyUnsigned64BitNumber) {
@@ -71,7 +73,9 @@ TEST(CommandLine, RefusesValuesThatDoNotParse) {
         {"--now", "tomorrow"},
         {"--seed", "-1"},
         {"--seed", "18446744073709551616"},
-        {"--seed", "7x"}};
+        {"--seed", "7x"},
+        {"--watch"},  // nothing to watch
+        {"--stage", "3", "--watch"}};
     for (auto& args : bad)
         EXPECT_THROW(CommandLine::Parse(args), CommandLineError) << args[0];
 }

@@ -1,4 +1,5 @@
 // gravewick-solve: finds throws that clear stages, playing them with the game's own code.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -81,12 +82,22 @@ int main(int argc, char** argv) {
             for (const KnownThrows& k : known)
                 if (k.stage == stage.stage && k.mapPath == stage.mapPath)
                     search.known = k.throws;
+            const auto began = std::chrono::steady_clock::now();
             StageSolution solution = SolveStage(stage, pool, search);
+            solution.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             solution.trials -= trialsBefore;
             trialsBefore = pool.trialsRun();
             std::printf("%s\n", options.json ? SolutionJson(solution).c_str()
                                              : SolutionText(solution).c_str());
             std::fflush(stdout);
+            // The JSON lines stay the same from run to run; what the solve cost goes beside.
+            if (options.json && solution.refusal.empty())
+                std::fprintf(stderr, "gravewick-solve: %s: %s\n",
+                             stage.mapPath.empty()
+                                 ? ("stage " + std::to_string(stage.stage.value_or(0))).c_str()
+                                 : stage.mapPath.c_str(),
+                             SolutionCost(solution).c_str());
             if (!solution.refusal.empty()) {
                 std::fprintf(stderr, "gravewick-solve: %s\n", solution.refusal.c_str());
                 exitCode = 2;

@@ -30,6 +30,14 @@ std::string Fixed(double v, int decimals) {
 
 }  // namespace
 
+std::string SolutionCost(const StageSolution& s) {
+    std::string out = std::to_string(s.trials) + " trials in " + Fixed(s.seconds, 1) + " s";
+    std::string parts;
+    for (const auto& [purpose, trials] : s.spent)
+        parts += (parts.empty() ? "" : ", ") + std::to_string(trials) + " " + purpose;
+    return parts.empty() ? out : out + " (" + parts + ")";
+}
+
 std::string SolutionJson(const StageSolution& s) {
     nlohmann::ordered_json j;
     if (s.stage.mapPath.empty())
@@ -61,7 +69,7 @@ std::string SolutionText(const StageSolution& s) {
     if (!s.refusal.empty())
         return out + "not played: " + s.refusal;
     if (!s.clearable)
-        return out + "not cleared by any throws tried (" + std::to_string(s.trials) + " trials)";
+        return out + "not cleared by any throws tried, " + SolutionCost(s);
     out += "clearable with " + std::to_string(s.fewestProjectiles) +
            (s.fewestProjectiles == 1 ? " projectile" : " projectiles");
     std::string missions;
@@ -70,7 +78,7 @@ std::string SolutionText(const StageSolution& s) {
             missions += (missions.empty() ? "" : ", ") + std::to_string(i);
     out += s.missionRow ? ", missions " + (missions.empty() ? std::string("none") : missions)
                         : ", no mission row";
-    out += " (" + std::to_string(s.trials) + " trials)";
+    out += ", " + SolutionCost(s);
     for (const SolverThrow& t : s.throws)
         out += "\n  " + t.projectileName() + " at " + Fixed(t.angle(), 1) + " degrees, power " +
                Fixed(t.power(), 2);

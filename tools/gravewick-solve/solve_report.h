@@ -13,8 +13,10 @@
 /// "error" for a stage not played. The same stage gives the same line whatever the number of
 /// workers.
 std::string SolutionJson(const StageSolution& solution);
-/// One line a person reads.
+/// One line a person reads (then the throws), ending in what the solve cost.
 std::string SolutionText(const StageSolution& solution);
+/// What the solve cost: "N trials in S s (n no throw, n 1 grid, …)".
+std::string SolutionCost(const StageSolution& solution);
 /// The input script of the solution, with a header saying how to play it.
 std::string SolutionScript(const StageSolution& solution);
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "tools/gravewick-solve/trial_pool.h"
 
@@ -15,6 +16,11 @@ namespace {
 constexpr int kLaterWait = 30;    ///< frames a later throw waits for the last one to land
 constexpr double kAngleStep = 3;  ///< degrees of the coarse grid
 constexpr double kPowers[] = {5, 7.5, 10, 12.5, 15, 17.5, 20, 23};
+/// World units: a throw whose free flight passes no target nearer than this touches nothing
+/// (a part's position is its centre, so this is about the reach of the largest part).
+constexpr double kReach = 3;
+/// The fewest throws a grid keeps when hardly any pass near a target.
+constexpr size_t kLeastGrid = 96;
 
 /// A partial sequence and how its play ended.
 struct Node {
@@ -22,8 +28,9 @@ struct Node {
     TrialResult result;
 };
 
-/// How close the free flight of `t` passes to anything worth hitting: the nearest target,
-/// zombies counting a little closer than the rest. Used to try likely throws first.
+/// How close the free flight of `t` passes to anything worth hitting: the nearest target
+/// where the play before it began or ended, zombies counting a little closer than the rest.
+/// Used to try likely throws first and to leave out those that pass nothing.
 double Closeness(const SolverThrow& t, const TrialResult& at) {
     const double r = t.angle() / 57.29577951308232;
     const double p = t.power();
@@ -38,11 +45,12 @@ double Closeness(const SolverThrow& t, const TrialResult& at) {
     double best = std::numeric_limits<double>::max();
     const float b = at.playArea > 0 ? at.playArea : 12.5f;
     for (int step = 0; step < 150; ++step) {
-        for (const SolverTarget& target : at.targetsAtEnd) {
-            const double d =
-                engine::Vec2::Distance(pos, target.position) * (target.zombie ? 0.8 : 1);
-            best = std::min(best, d);
-        }
+        for (const auto* targets : {&at.targetsAtStart, &at.targetsAtEnd})
+            for (const SolverTarget& target : *targets) {
+                const double d =
+                    engine::Vec2::Distance(pos, target.position) * (target.zombie ? 0.8 : 1);
+                best = std::min(best, d);
+            }
         const float dt = 0.02f;
         pos = pos + v * dt;
         v = v + g * dt;
@@ -58,12 +66,14 @@ int KnivesIn(const std::vector<SolverThrow>& throws) {
     }));
 }
 
-/// Every throw of the coarse grid the allowance still permits after `prefix`, likeliest first.
+/// The throws of the coarse grid the allowance still permits after `prefix` that pass near
+/// something, each drag once, likeliest first.
 std::vector<SolverThrow> CoarseGrid(const Node& prefix) {
     const int knivesLeft = prefix.result.knives - KnivesIn(prefix.throws);
     const int balloonsLeft =
         prefix.result.balloons - (static_cast<int>(prefix.throws.size()) - KnivesIn(prefix.throws));
     std::vector<std::pair<double, SolverThrow>> scored;
+    std::set<std::tuple<int, int, int>> drags;
     for (ProjectileTypes type : {ProjectileTypes::Knife, ProjectileTypes::Balloon}) {
         if ((type == ProjectileTypes::Knife ? knivesLeft : balloonsLeft) <= 0)
             continue;
@@ -71,14 +81,20 @@ std::vector<SolverThrow> CoarseGrid(const Node& prefix) {
             for (double p : kPowers) {
                 SolverThrow t = SolverThrow::FromAngle(type, a, p);
                 t.waitFrames = prefix.throws.empty() ? 0 : kLaterWait;
+                // The weakest powers round to the same shortest drag.
+                if (!drags.insert({static_cast<int>(type), t.pullX, t.pullY}).second)
+                    continue;
                 scored.push_back({Closeness(t, prefix.result), t});
             }
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<SolverThrow> out;
-    for (auto& [score, t] : scored)
+    for (auto& [score, t] : scored) {
+        if (score > kReach && out.size() >= kLeastGrid)
+            break;
         out.push_back(t);
+    }
     return out;
 }
 
@@ -106,6 +122,35 @@ bool Further(const Node& a, const Node& b) {
     return a.result.disturbed > b.result.disturbed;
 }
 
+// Whether the living zombies stood where they stood at the end of the other play.
+bool SameZombies(const TrialResult& a, const TrialResult& b) {
+    std::vector<engine::Vec2> pa, pb;
+    for (const SolverTarget& t : a.targetsAtEnd)
+        if (t.zombie)
+            pa.push_back(t.position);
+    for (const SolverTarget& t : b.targetsAtEnd)
+        if (t.zombie)
+            pb.push_back(t.position);
+    if (pa.size() != pb.size())
+        return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (engine::Vec2::Distance(pa[i], pb[i]) > 0.5f)
+            return false;
+    return true;
+}
+
+// Whether `node`'s last throw killed, stirred and moved no more than the play of its prefix
+// did (a balloon that lifts a zombie changes the stage without killing or stirring).
+bool ChangedNothing(const Node& node, const std::vector<Node>& prefixes) {
+    for (const Node& prefix : prefixes)
+        if (std::equal(prefix.throws.begin(), prefix.throws.end(), node.throws.begin(),
+                       node.throws.end() - 1))
+            return node.result.zombiesDead <= prefix.result.zombiesDead &&
+                   node.result.disturbed <= prefix.result.disturbed &&
+                   SameZombies(node.result, prefix.result);
+    return false;
+}
+
 // Plays with the same zombies left standing in about the same places and as much stirred
 // count as one when carrying the best on.
 std::vector<long> Signature(const TrialResult& r) {
@@ -128,7 +173,13 @@ public:
 private:
     /// Plays `candidates` in order in batches, stopping once a clear is found and the
     /// mission budget after it is spent (or at once with firstClear). Returns the plays.
-    std::vector<Node> Play(const std::vector<std::vector<SolverThrow>>& candidates, size_t limit);
+    std::vector<Node> Play(const std::vector<std::vector<SolverThrow>>& candidates, size_t limit,
+                           const std::string& purpose);
+    void Spend(const std::string& purpose) {
+        if (spent_.empty() || spent_.back().first != purpose)
+            spent_.push_back({purpose, 0});
+        ++spent_.back().second;
+    }
     void Consider(const Node& node);
     bool Done() const {
         return best_ && (options_.firstClear || missionLeft_ <= 0 || !best_->result.missionRow ||
@@ -140,6 +191,7 @@ private:
     const SearchOptions& options_;
     std::optional<Node> best_;
     int missionLeft_ = 0;
+    std::vector<std::pair<std::string, long>> spent_;
 };
 
 void Search::Consider(const Node& node) {
@@ -156,7 +208,7 @@ void Search::Consider(const Node& node) {
 }
 
 std::vector<Node> Search::Play(const std::vector<std::vector<SolverThrow>>& candidates,
-                               size_t limit) {
+                               size_t limit, const std::string& purpose) {
     std::vector<Node> played;
     if (Done() || limit == 0 || candidates.empty())
         return played;
@@ -169,6 +221,7 @@ std::vector<Node> Search::Play(const std::vector<std::vector<SolverThrow>>& cand
         // one by one in order, so the answer is the same for any number of workers.
         if (best_)
             --missionLeft_;
+        Spend(best_ ? "missions" : purpose);
         Consider(node);
         played.push_back(std::move(node));
         return !Done();
@@ -179,7 +232,7 @@ std::vector<Node> Search::Play(const std::vector<std::vector<SolverThrow>>& cand
 StageSolution Search::Run() {
     StageSolution solution;
     solution.stage = stage_;
-    std::vector<Node> beam = Play({{}}, 1);
+    std::vector<Node> beam = Play({{}}, 1, "no throw");
     const TrialResult& probe = beam.front().result;
     if (!probe.refusal.empty()) {
         solution.refusal = probe.refusal;
@@ -188,7 +241,7 @@ StageSolution Search::Run() {
     }
     solution.missionRow = probe.missionRow;
     if (!best_ && options_.known && !options_.known->empty()) {
-        Play({*options_.known}, 1);
+        Play({*options_.known}, 1, "known throws");
         if (best_)
             missionLeft_ = 0;  // the known answer stands
     }
@@ -210,7 +263,9 @@ StageSolution Search::Run() {
         for (auto& rank : grids)
             for (auto& seq : rank)
                 candidates.push_back(std::move(seq));
-        std::vector<Node> played = Play(candidates, static_cast<size_t>(options_.depthTrials));
+        const std::string n = std::to_string(depth);
+        std::vector<Node> played =
+            Play(candidates, static_cast<size_t>(options_.depthTrials), n + " grid");
         if (best_) {
             // Spend what is left of the mission budget on the rest of this depth.
             if (!Done())
@@ -218,7 +273,7 @@ StageSolution Search::Run() {
                          candidates.begin() +
                              static_cast<long>(std::min(candidates.size(), played.size())),
                          candidates.end()),
-                     candidates.size());
+                     candidates.size(), "missions");
             break;
         }
         std::erase_if(played, [](const Node& n) {
@@ -233,7 +288,8 @@ StageSolution Search::Run() {
                 seq.back() = t;
                 fine.push_back(std::move(seq));
             }
-        std::vector<Node> refined = Play(fine, static_cast<size_t>(options_.refineTrials));
+        std::vector<Node> refined =
+            Play(fine, static_cast<size_t>(options_.refineTrials), n + " fine");
         if (best_)
             break;
         std::erase_if(refined, [](const Node& n) {
@@ -241,6 +297,9 @@ StageSolution Search::Run() {
         });
         played.insert(played.end(), refined.begin(), refined.end());
         std::stable_sort(played.begin(), played.end(), Further);
+        // A throw that changed nothing leaves the stage as its prefix was, whose next throws
+        // this depth has just tried: carrying it on would try them again.
+        std::erase_if(played, [&](const Node& n) { return ChangedNothing(n, beam); });
         beam.clear();
         std::set<std::vector<long>> seen;
         for (Node& n : played) {
@@ -260,6 +319,7 @@ StageSolution Search::Run() {
         solution.script = best_->result.script;
     }
     solution.trials = pool_.trialsRun();
+    solution.spent = spent_;
     return solution;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/gravewick-solve/stage_trial.h"
@@ -36,6 +37,10 @@ struct StageSolution {
     bool missionRow = false;
     std::string script;  ///< that sequence as an input script
     long trials = 0;
+    /// The trials whose results the search took, by what it spent them on, in order
+    /// ("1 grid" is the coarse grid of first throws, "1 fine" its refinement, …).
+    std::vector<std::pair<std::string, long>> spent;
+    double seconds = 0;  ///< wall time of the solve (reported, never decided on)
 };
 
 /// Searches the throws that clear `stage`: no throw, then one, two, … projectiles, each

@@ -17,7 +17,6 @@
 #include "engine/ui/ui_system.h"
 #include "engine/util/date_time.h"
 #include "game/content/model_manager.h"
-#include "game/content/scenario_event_data.h"
 #include "game/play/character.h"
 #include "game/play/contexts/game_main_context.h"
 #include "game/play/contexts/game_master_context.h"
@@ -25,12 +24,12 @@
 #include "game/play/contexts/tutorial_context.h"
 #include "game/play/game_manager.h"
 #include "game/play/stage_jump.h"
-#include "game/save/player_manager.h"
 #include "game/scenario/scenario_manager.h"
 #include "game/stage/entity.h"
 #include "game/stage/stage_generator.h"
 #include "game/stage/survivor.h"
 #include "game/stage/zombie.h"
+#include "tools/gravewick-solve/shared_assets.h"
 
 using namespace Gravewick;
 
@@ -141,7 +140,6 @@ private:
         busyUntil_ = frame + 2;
     }
     bool Live(GameManager& game) const;
-    bool EntryStoryDue(const GameManager& game) const;
     void BeginPlay(GameManager& game, int64_t frame);
     void Throwing(GameManager& game, int64_t frame);
     void Finish(GameManager& game);
@@ -160,28 +158,21 @@ private:
     bool chose_ = false;     ///< the next throw's projectile is chosen
     int choiceTaps_ = 0;
     int64_t waitUntil_ = -1;  ///< the next throw's drag begins here
-    bool storyDue_ = false;   ///< the stage opens with a story that has not shown yet
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Vec2>> start_;
+    // Play begins when the controller says so: an entry story is opened a few frames after
+    // the stage, and a drag in between is lost.
+    engine::Connection entered_;
+    bool playBegan_ = false;
 };
 
 bool TrialDriver::Live(GameManager& game) const {
-    if (game.gameMasterContext->Tutorial.Get()->Show.Get())
+    if (!playBegan_ || game.gameMasterContext->Tutorial.Get()->Show.Get())
         return false;
     if (rt_.scenes().FindObjectOfType<ScenarioManager>())
         return false;
     const Character* thrower = game.character.get();
     return thrower && thrower->gameObject().activeInHierarchy() &&
            game.gameState() == GameState::Game;
-}
-
-// As the game controller decides on its first frame, one frame after the stage stands.
-bool TrialDriver::EntryStoryDue(const GameManager& game) const {
-    const auto& events = ModelManager::Instance().ScenarioEventDataContainer();
-    const auto& player = Save::PlayerManager::Instance();
-    if (!player.FirstGame || !events || events->EventsOf(EventType::Enter, game.stageId()).empty())
-        return false;
-    const auto& played = player.ValuesSave().StageScenario;
-    return !played || std::find(played->begin(), played->end(), game.stageId()) == played->end();
 }
 
 void TrialDriver::BeginPlay(GameManager& game, int64_t frame) {
@@ -210,16 +201,10 @@ void TrialDriver::Before(int64_t frame) {
     if (phase_ == Phase::Opening) {
         if (!game || !game->gameMasterContext || !game->stageGenerator || !game->character)
             return;
+        entered_ = game->OnGameEnter.Connect([this] { playBegan_ = true; });
         phase_ = Phase::Prelude;
-        // A throw made before the entry story opens would be lost under it.
-        storyDue_ = EntryStoryDue(*game);
     }
     if (phase_ == Phase::Prelude) {
-        if (storyDue_) {
-            if (!rt_.scenes().FindObjectOfType<ScenarioManager>())
-                return;
-            storyDue_ = false;
-        }
         if (Live(*game)) {
             BeginPlay(*game, frame);
         } else {
@@ -376,6 +361,10 @@ TrialResult RunTrial(const SolverStage& stage, const std::vector<SolverThrow>& t
     EmptyFolder(setup.runtime.dataDir);
     engine::Runtime rt;
     Gravewick::PrepareRuntime(rt, setup.runtime);
+    // The same content as PrepareRuntime's source, read once for every trial of the process.
+    auto assets = std::make_shared<engine::LayeredAssetSource>();
+    assets->Add(SharedAssets::Over(setup.runtime.contentDir));
+    rt.SetAssetSource(assets);
     // The clock and the random numbers as the program takes them from --now and --seed.
     rt.clock().Pin(TrialNowTicks(), 0, /*followFrames=*/true);
     rt.random().Seed(kTrialSeed);

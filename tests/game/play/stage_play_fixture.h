@@ -43,7 +43,7 @@ protected:
         Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
         rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
             std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        UseBundleScenes(rt);
+        Gravewick::UseBundleScenes(rt);
         Gravewick::RegisterGameComponents(rt.registry());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         silent = backend.get();
