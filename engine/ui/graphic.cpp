@@ -35,7 +35,7 @@ bool Graphic::SetBoundProperty(std::string_view name, const BoundValue& value) {
         return false;
     }
     // A widget places its own object: "position" and "size" go to its rectangle.
-    if (name == "position" || name == "anchoredPosition" || name == "size")
+    if (name == "position" || name == "anchoredPosition" || name == "size" || name == "scale")
         if (auto* rect = gameObject().GetComponent<RectTransform>())
             return rect->SetBoundProperty(name, value);
     return false;

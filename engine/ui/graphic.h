@@ -12,7 +12,8 @@ class UiPainter;
 
 /// Base of the interface's drawn widgets (Image, Text): a colour, whether pointer hits stop
 /// at it ("raycastTarget"), and the widget's bindings. Fields: "color", "raycastTarget",
-/// "bind"; bindable "color" (colour) and "alpha" (number), and "active".
+/// "bind"; bindable "color" (colour) and "alpha" (number), and "active"; "position", "size"
+/// and "scale" go to the object's rectangle.
 class Graphic : public Component, public Bindable {
 public:
     Color color() const { return color_; }
@@ -25,6 +26,9 @@ public:
 
     /// Adds this widget's triangles for the object's frame.
     virtual void Paint(UiPainter& painter, const UiFrame& frame) = 0;
+    /// Whether a pointer at `local` (the object's space, inside `rect`) stops here; every
+    /// point of the rectangle unless a widget says otherwise.
+    virtual bool AcceptsHit(Vec2 /*local*/, const UiRect& /*rect*/) const { return true; }
 
     void Awake() override;
     bool SetBoundProperty(std::string_view name, const BoundValue& value) override;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/graphics_server.h"
+#include "engine/render/picture.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_painter.h"
@@ -80,9 +81,27 @@ void Image::Deserialize(FieldReader& f) {
     if (f.Read("fillAmount", fillAmount_))
         fillAmount_ = std::clamp(fillAmount_, 0.f, 1.f);
     f.Read("preserveAspect", preserveAspect_);
+    if (f.Read("alphaHitThreshold", alphaHitThreshold_) &&
+        !(alphaHitThreshold_ >= 0 && alphaHitThreshold_ <= 1))
+        f.Fail("alphaHitThreshold", "expected 0 to 1");
     if (fillOrigin_ < 0 || fillOrigin_ > 3)
         f.Fail("fillOrigin", "expected 0 to 3");
     ReadGraphicFields(f);
+}
+
+bool Image::AcceptsHit(Vec2 local, const UiRect& rect) const {
+    if (alphaHitThreshold_ <= 0 || !sprite_ || !sprite_->picture)
+        return true;
+    const Vec2 size = rect.size();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    // The picture fills the rectangle; its rows run from the top.
+    const float u = (local.x - rect.min.x) / size.x;
+    const float v = (rect.max.y - local.y) / size.y;
+    const int px = static_cast<int>(std::floor(sprite_->x + u * sprite_->width));
+    const int py = static_cast<int>(std::floor(sprite_->y + v * sprite_->height));
+    const float alpha = static_cast<float>(sprite_->picture->PixelAt(px, py) >> 24) / 255.f;
+    return alpha >= alphaHitThreshold_;
 }
 
 void Image::Awake() {

@@ -14,7 +14,9 @@ struct Sprite;
 /// Fields: "sprite" (asset), "color", "imageType" ("Simple", "Sliced": nine-slice by the sprite's
 /// border, "Filled"), "fillMethod" ("Horizontal", "Vertical", "Radial360"), "fillOrigin"
 /// (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial360: 0 bottom, 1 right,
-/// 2 top, 3 left), "fillClockwise", "fillAmount" (0..1), "preserveAspect", "raycastTarget".
+/// 2 top, 3 left), "fillClockwise", "fillAmount" (0..1), "preserveAspect", "raycastTarget",
+/// "alphaHitThreshold" (0..1: a pointer stops only where the picture is at least this opaque;
+/// 0, the default, takes the whole rectangle).
 /// Bindable: "sprite" (an asset, or its "bundle:path" text), "fillAmount" (number), and
 /// Graphic's.
 class Image : public Graphic {
@@ -52,6 +54,9 @@ public:
     void Awake() override;
     bool SetBoundProperty(std::string_view name, const BoundValue& value) override;
     void Paint(UiPainter& painter, const UiFrame& frame) override;
+    bool AcceptsHit(Vec2 local, const UiRect& rect) const override;
+    float alphaHitThreshold() const { return alphaHitThreshold_; }
+    void SetAlphaHitThreshold(float threshold) { alphaHitThreshold_ = threshold; }
 
 private:
     void PaintSliced(UiPainter& painter, const UiFrame& frame, const UiRect& r, Color c);
@@ -65,6 +70,7 @@ private:
     bool fillClockwise_ = true;
     float fillAmount_ = 1;
     bool preserveAspect_ = false;
+    float alphaHitThreshold_ = 0;
 };
 
 }  // namespace engine

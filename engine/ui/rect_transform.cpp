@@ -99,6 +99,14 @@ void RectTransform::ReadRectFields(FieldReader& f) {
 }
 
 bool RectTransform::SetBoundProperty(std::string_view name, const BoundValue& value) {
+    if (name == "scale") {
+        const std::optional<double> s = AsNumber(value);
+        if (!s)
+            return false;
+        const Vec3 was = transform().localScale();
+        transform().SetLocalScale({static_cast<float>(*s), static_cast<float>(*s), was.z});
+        return true;
+    }
     Vec2 v;
     if (auto* p2 = std::get_if<Vec2>(&value))
         v = *p2;

@@ -18,7 +18,8 @@ namespace engine {
 /// "offsetMin", "offsetMax" (edges from the anchors, instead of pos and size) }.
 /// Defaults: anchors and pivot at the centre, position 0, size 100 × 100.
 /// Writing the transform's local position (a tween, a script) moves the anchored position.
-/// Bindable: "anchoredPosition" or "position" (vec2/vec3), "size" (vec2).
+/// Bindable: "anchoredPosition" or "position" (vec2/vec3), "size" (vec2), "scale" (a number:
+/// the transform's x and y scale).
 class RectTransform final : public Component, public Bindable {
 public:
     ENGINE_COMPONENT(RectTransform)

@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/aspect_fit.h"
 #include "engine/ui/binding/register_binding_components.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -24,6 +25,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<TogglePicture>("TogglePicture");
     registry.Register<ScrollView>("ScrollView");
+    registry.Register<AspectFit>("AspectFit");
     RegisterBindingComponents(registry);
     registry.RegisterEntryKey("rect", [](GameObject& object, FieldReader& fields) {
         auto* rt = object.GetComponent<RectTransform>();

@@ -51,7 +51,8 @@ public:
             auto* g = dynamic_cast<Graphic*>(&o.componentAt(i));
             if (!g || !g->alive() || !g->enabled() || !g->raycastTarget())
                 continue;
-            if (frame.Hits(point_)) {
+            if (frame.Hits(point_) &&
+                g->AcceptsHit(frame.toScreen.Inverse().Apply(point_), frame.rect)) {
                 hit.graphic = g;
                 hit.interactable = frame.interactable;
             }

@@ -52,6 +52,10 @@ OptionContext* LobbyMasterView::Option() const {
     return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
 }
 
+CharacterSelectionContext* LobbyMasterView::CharacterSelection() const {
+    return LobbyMasterContext ? LobbyMasterContext->CharacterSelection.Get().get() : nullptr;
+}
+
 void LobbyMasterView::Deserialize(engine::FieldReader& f) {
     f.ReadRef("contextHolder", contextHolder);
 }

@@ -1,6 +1,9 @@
 #include "game/lobby/register_lobby_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/collection/character_profile_view.h"
+#include "game/collection/character_selection_view.h"
+#include "game/collection/costume_view.h"
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/popup_window.h"
 #include "game/lobby/portrait.h"
@@ -21,6 +24,9 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<Portrait>("Portrait");
     registry.Register<WorldUI>("WorldUI");
     registry.Register<MailView>("MailView");
+    registry.Register<CharacterSelectionView>("CharacterSelectionView");
+    registry.Register<CostumeView>("CostumeView");
+    registry.Register<CharacterProfileView>("CharacterProfileView");
 }
 
 }  // namespace Gravewick

@@ -37,6 +37,7 @@ void AskReview(const char* message, const char* yes, const char* no) {
 LobbyMasterContext::LobbyMasterContext() {
     PlayerManager& player = PlayerManager::Instance();
     StageInformation = std::make_shared<StageInformationContext>();
+    CharacterSelection = std::make_shared<CharacterSelectionContext>();
 
     LanguageCode = player.LanguageCode();
     Character = player.Character();
@@ -86,6 +87,8 @@ void LobbyMasterContext::Detach() {
         profile->Detach();
     if (const auto& option = Option.Get())
         option->Detach();
+    if (const auto& selection = CharacterSelection.Get())
+        selection->Detach();
 }
 
 }  // namespace Gravewick::Contexts::Lobby

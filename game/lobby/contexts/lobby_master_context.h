@@ -6,6 +6,7 @@
 #include "engine/ui/binding/context.h"
 #include "engine/ui/binding/property.h"
 #include "engine/ui/binding/signal.h"
+#include "game/collection/contexts/character_selection_context.h"
 #include "game/lobby/contexts/profile_context.h"
 #include "game/lobby/contexts/stage_information_context.h"
 #include "game/lobby/contexts/top_interface_context.h"
@@ -36,6 +37,8 @@ public:
     engine::Property<std::shared_ptr<WorldContext>> World{this, "World"};
     engine::Property<std::shared_ptr<MailContext>> Mail{this, "Mail"};
     engine::Property<std::shared_ptr<OptionContext>> Option{this, "Option"};
+    engine::Property<std::shared_ptr<CharacterSelectionContext>> CharacterSelection{
+        this, "CharacterSelection"};
 
     /// Opens the game's store page (traced as "link_opened"; no platform opens it yet).
     static void TestMarket();

@@ -11,6 +11,7 @@
 #include "engine/ui/binding/property.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -278,6 +279,33 @@ TEST_F(BindingTest, BindingFieldsWithAWrongShapeNameTheKey) {
         EXPECT_THAT(e.what(), HasSubstr("test:ui/screen.json"));
     }
     EXPECT_ANY_THROW(Build(R"({"name":"A","components":[{"type":"Button","arg":[1]}]})"));
+}
+
+}  // namespace
+
+namespace {
+
+class CardContext : public Context {
+public:
+    Property<float> Scale{this, "Scale", 0.8f};
+    Property<Vec3> Position{this, "Position", Vec3{300, 200, 0}};
+};
+
+TEST_F(BindingTest, AWidgetPlacesAndScalesItsOwnObject) {
+    auto card = std::make_shared<CardContext>();
+    GameObject& root = Build(R"({"name":"Canvas",
+      "components":[{"type":"Canvas"},{"type":"BindingHolder","name":"Card"}],
+      "children":[{"name":"Card","rect":{"anchor":[0,0],"pivot":[0.5,0]},
+        "components":[{"type":"Image","bind":{"scale":"Scale","position":"Position"}}]}]})");
+    root.GetComponent<BindingHolder>()->SetContext(card);
+    Frame();
+    GameObject& picture = *root.FindByPath("Card");
+    EXPECT_FLOAT_EQ(picture.transform().localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(picture.transform().localScale().y, 0.8f);
+    EXPECT_FLOAT_EQ(picture.transform().localScale().z, 1.0f);
+    EXPECT_EQ(picture.GetComponent<RectTransform>()->anchoredPosition(), (Vec2{300, 200}));
+    card->Scale = 1.1f;
+    EXPECT_FLOAT_EQ(picture.transform().localScale().x, 1.1f);
 }
 
 }  // namespace

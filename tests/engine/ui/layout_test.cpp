@@ -255,3 +255,47 @@ TEST_F(UiTest, ReturnPressesTheTopmostDefaultButtonATapCouldReach) {
 }
 
 }  // namespace
+
+TEST_F(UiTest, AnAlphaThresholdLetsHitsThroughTheClearPartOfAPicture) {
+    // Opaque on the left half only.
+    assets->Put("test:half.svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                R"(<rect width="20" height="20" fill="#fff"/></svg>)");
+    Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Under","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,200]},
+       "components":[{"type":"Image"}]},
+      {"name":"Card","rect":{"anchor":[0,0],"pivot":[0,0],"size":[400,200]},
+       "components":[{"type":"Image","sprite":"test:half.svg","alphaHitThreshold":1}]}]})");
+    const struct {
+        Vec2 at;
+        const char* hit;
+    } cases[] = {
+        {{10, 10}, "Card"}, {{190, 190}, "Card"}, {{210, 10}, "Under"}, {{390, 190}, "Under"}};
+    for (const auto& c : cases) {
+        auto hit = rt.Get<UiSystem>().Raycast(c.at);
+        ASSERT_NE(hit.graphic, nullptr);
+        EXPECT_EQ(hit.graphic->gameObject().name(), c.hit) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_THROW(Build(R"({"name":"A","components":[{"type":"Image","alphaHitThreshold":2}]})"),
+                 TemplateError);
+}
+
+TEST_F(UiTest, AnAspectFitKeepsAPictureWholeOnAnyScreenShape) {
+    GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Picture","rect":{"anchor":[0.5,0],"pivot":[0.5,0],"size":[1920,1080]},
+       "components":[{"type":"AspectFit"},{"type":"Image"}]}]})");
+    GameObject& picture = *root.FindByPath("Picture");
+    const struct {
+        int width, height;
+        float scale;
+    } cases[] = {{1920, 1080, 1}, {1440, 1080, 0.866f}, {2560, 1080, 0.866f}, {3840, 2160, 1}};
+    for (const auto& c : cases) {
+        rt.SetScreenSize(c.width, c.height);
+        Frame();
+        Frame();
+        EXPECT_NEAR(picture.transform().localScale().x, c.scale, 1e-3) << c.width;
+        const ScreenRect r = ScreenRectOf(picture);
+        EXPECT_LE(r.width, c.width + 0.5f) << c.width;
+        EXPECT_LE(r.height, c.height + 0.5f) << c.width;
+    }
+}

@@ -171,6 +171,10 @@ const char* const kInterfaceFiles[] = {
     "bundles/lobby/ui/option_panel.json",
     "bundles/lobby/ui/language_panel.json",
     "bundles/lobby/ui/credit_panel.json",
+    "bundles/lobby/ui/character_card.json",
+    "bundles/lobby/ui/character_panel.json",
+    "bundles/lobby/ui/costume_item.json",
+    "bundles/lobby/ui/costume_panel.json",
 };
 
 TEST_F(TextsFit, EveryFixedLocaleTextFitsInEveryLanguage) {
@@ -215,6 +219,8 @@ TEST_F(TextsFit, TextsFilledWhilePlayingFitWithEveryKeyTheyShow) {
          oneOf({"mailReward.attendance", "mailReward.adsReward"})},
         {"bundles/lobby/ui/mail_item.json", "/MailItem/Type",
          oneOf({"mailReward.fish", "mailReward.jewel"})},
+        {"bundles/lobby/ui/character_card.json", "/CharacterCard/Name/Text",
+         oneOf({"character.angler", "character.baseballBoy", "character.nurse", "character.idol"})},
     };
     for (const Family& family : families) {
         int found = 0;

@@ -53,6 +53,7 @@ protected:
         Gravewick::CharacterSkinData second;
         second.ID = 1;
         second.CharacterType = static_cast<Gravewick::CharacterType>(1);
+        second.Profiles = {{"costuome", "card.png"}};
         skins->ListItem.push_back(second);
         Gravewick::ModelManager::Instance().SetCharacterSkinDataContainer(skins);
         player().SetStageData(nullptr);

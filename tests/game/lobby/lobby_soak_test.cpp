@@ -22,6 +22,7 @@ namespace {
 
 using LobbySoakTest = stage_play_test::StagePlayTest;
 using Gravewick::Contexts::Lobby::TopInterfaceContext;
+using Gravewick::Save::PlayerManager;
 
 int SoakMinutes() {
     const char* text = std::getenv("GRAVEWICK_LOBBY_SOAK_MINUTES");

@@ -84,6 +84,7 @@ protected:
         Gravewick::CharacterSkinData skin;
         skin.KnifeIcon = {"costuome", "knife_icon.png"};
         skin.BalloonIcon = {"costuome", "balloon_icon.png"};
+        skin.Profiles = {{"costuome", "card.png"}};
         for (int i = 0; i < 4; ++i) {
             const std::string name = "victory_" + std::to_string(i) + ".svg";
             skin.VictoryPose.push_back({"costuome", name});
