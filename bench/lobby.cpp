@@ -119,6 +119,30 @@ void BM_LobbyFrameAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyFrameAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A new player's lobby opened and run for two seconds, drawn every frame: without the
+// attendance calendar (argument 0), or as the run's first lobby, whose calendar opens, grants
+// its first day by mail and stamps it (argument 1).
+void BM_NewPlayersLobbyTwoSeconds(benchmark::State& state) {
+    LobbyWorld world;
+    if (!world.ready) {
+        state.SkipWithError("the game's tables did not load");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerManager::Instance().WriteNewPlayer();
+        PlayerManager::Instance().FirstLobby = state.range(0) == 0;
+        state.ResumeTiming();
+        if (!world.OpenLobby()) {
+            state.SkipWithError("the lobby was not built");
+            return;
+        }
+        for (int i = 0; i < 60; ++i)
+            world.rt.Frame(kFrame);
+    }
+}
+BENCHMARK(BM_NewPlayersLobbyTwoSeconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

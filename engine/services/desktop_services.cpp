@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,16 +33,25 @@ bool DesktopReachability::InternetReachable() {
     return up;
 }
 
+std::string DesktopLinkOpener::WebAddressFor(const std::string& url) {
+    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0)
+        return url;
+    static constexpr std::string_view kMarket = "market://details?id=";
+    if (url.rfind(kMarket, 0) == 0 && url.size() > kMarket.size())
+        return "https://play.google.com/store/apps/details?id=" + url.substr(kMarket.size());
+    return "";
+}
+
 bool DesktopLinkOpener::OpenLink(const std::string& url) {
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    std::string web = WebAddressFor(url);
+    if (web.empty()) {
         LogError("open link: \"" + url + "\" is not a web address; not opened");
         return false;
     }
-    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()),
-                               nullptr};
+    std::vector<char*> argv = {const_cast<char*>("xdg-open"), web.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
-        LogError("open link: cannot run xdg-open for " + url);
+        LogError("open link: cannot run xdg-open for " + web);
         return false;
     }
     // xdg-open hands over to the browser and ends quickly; reap it so no zombie stays.

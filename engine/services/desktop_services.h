@@ -14,10 +14,13 @@ public:
     bool InternetReachable() override;
 };
 
-/// Hands the address to xdg-open without waiting for the browser.
+/// Hands the address to xdg-open without waiting for the browser. A phone store link
+/// ("market://details?id=…") opens the same page of the store's web site.
 class DesktopLinkOpener : public LinkOpener {
 public:
     bool OpenLink(const std::string& url) override;
+    /// The web address a browser opens for `url`; "" for one that no browser should open.
+    static std::string WebAddressFor(const std::string& url);
 };
 
 /// Push messages as files: every "*.json" dropped into the inbox folder is one message,

@@ -3,6 +3,7 @@
 #include "game/collection/costume_view.h"
 #include "game/content/sound_manager.h"
 #include "game/lobby/ui_navigation.h"
+#include "game/scenario/scenario_view.h"
 
 namespace Gravewick {
 
@@ -14,9 +15,12 @@ void OpenCostumePanel(int character) {
     }
 }
 
-void OpenScenarioPanel(int /*character*/) {
+void OpenScenarioPanel(int character) {
     SoundManager::PlayEffect("Ui_Click");
-    if (UIView* view = UINavigation::Instance().Push("Scenario"))
+    UIView* view = UINavigation::Instance().Push("Scenario");
+    if (auto* stories = dynamic_cast<ScenarioView*>(view))
+        stories->SetUp(static_cast<CharacterType>(character));
+    if (view)
         view->Show();
 }
 

@@ -51,6 +51,9 @@ MailContext* LobbyMasterView::Mail() const {
 OptionContext* LobbyMasterView::Option() const {
     return LobbyMasterContext ? LobbyMasterContext->Option.Get().get() : nullptr;
 }
+AttendanceContext* LobbyMasterView::Attendance() const {
+    return LobbyMasterContext ? LobbyMasterContext->Attendance.Get().get() : nullptr;
+}
 
 CharacterSelectionContext* LobbyMasterView::CharacterSelection() const {
     return LobbyMasterContext ? LobbyMasterContext->CharacterSelection.Get().get() : nullptr;

@@ -39,6 +39,7 @@ public:
     Gravewick::Contexts::Lobby::MailContext* Mail() const;
     Gravewick::Contexts::Lobby::OptionContext* Option() const;
     Gravewick::Contexts::Lobby::CharacterSelectionContext* CharacterSelection() const;
+    Gravewick::Contexts::Lobby::AttendanceContext* Attendance() const;
 
     /// Starts, restarts or stops the countdown for `fish` (runs below the top bar's maximum).
     void FishCharingCounting(int fish);

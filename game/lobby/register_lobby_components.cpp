@@ -11,7 +11,11 @@
 #include "game/lobby/top_interface_view.h"
 #include "game/lobby/ui_view.h"
 #include "game/lobby/world_ui.h"
+#include "game/rewards/attendance_view.h"
 #include "game/rewards/mail_view.h"
+#include "game/scenario/scenario_view.h"
+#include "game/settings/test.h"
+#include "game/settings/test_window_gesture.h"
 
 namespace Gravewick {
 
@@ -27,6 +31,10 @@ void RegisterLobbyComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterSelectionView>("CharacterSelectionView");
     registry.Register<CostumeView>("CostumeView");
     registry.Register<CharacterProfileView>("CharacterProfileView");
+    registry.Register<AttendanceView>("AttendanceView");
+    registry.Register<ScenarioView>("ScenarioView");
+    registry.Register<Test>("Test");
+    registry.Register<TestWindowGesture>("TestWindowGesture");
 }
 
 }  // namespace Gravewick

@@ -231,7 +231,7 @@ namespace {
 TEST_F(EndToEnd, FromTheLobbyAStageIsPlayedForAFishAndTheClearLeadsBackToTheLobby) {
     // The clock follows the frames, so the countdown reads the same on a busy machine.
     const PlayRun run =
-        Play(-1, "lobby_round_trip.txt", 560, dataDir, " --scene Lobby --now 2026-03-01T12:00:00Z");
+        Play(-1, "lobby_round_trip.txt", 570, dataDir, " --scene Lobby --now 2026-03-01T12:00:00Z");
     ASSERT_EQ(run.exitCode, 0);
     std::vector<std::string> scenes;
     for (const auto& e : run.Events("scene_loaded"))

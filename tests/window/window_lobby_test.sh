@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The lobby in a real window under Xvfb with real mouse events (xdotool): tap island 1, play it
+# The lobby in a real window under Xvfb with real mouse events (xdotool): close the first
+# lobby's attendance calendar with the back key, tap island 1, play it
 # for a fish, clear stage 0 (its story, its tutorial pages, one flat throw), take the clear
 # panel's home button back to the lobby, tap island 2 (now open) so the boat sails there, close
 # its information with the back key, then leave the lobby idle and measure the share of one
@@ -37,7 +38,10 @@ click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 status=1
 if wait_for lobby_entered 1 60; then
   win=$(xdotool search --sync --name Gravewick | head -1)
-  sleep 1
+  # The run's first lobby opens the attendance calendar; it stamps its day and closes.
+  wait_for panel_shown 1 30 && sleep 2.5
+  xdotool key --window "$win" Escape
+  wait_for panel_hidden 1 30 && sleep 1
   click 200 830                                             # island 1, where the boat is
   wait_for panel_shown 2 30 && sleep 0.5
   click 960 927                                             # play, for a fish
@@ -64,7 +68,7 @@ if wait_for lobby_entered 1 60; then
        wait_for boat_sailed 1 30 && wait_for panel_shown 3 30; then
       sleep 1
       xdotool key --window "$win" Escape                    # its information closes
-      wait_for panel_hidden 1 30
+      wait_for panel_hidden 2 30
       sleep 3
       hz=$(getconf CLK_TCK)
       t0=$(awk '{print $14 + $15}' /proc/$pid/stat)

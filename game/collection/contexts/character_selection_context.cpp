@@ -17,6 +17,7 @@ namespace Gravewick::Contexts::Lobby {
 
 CharacterSelectionContext::CharacterSelectionContext() {
     Costume = std::make_shared<CostumeContext>();
+    Scenario = std::make_shared<ScenarioContext>();
 
     std::vector<std::shared_ptr<TestItemContext>> cards;
     for (const CardPlace& place : kCards) {

@@ -10,6 +10,7 @@
 #include "game/collection/contexts/costume_context.h"
 #include "game/collection/contexts/test_item_context.h"
 #include "game/content/game_data_enums.h"
+#include "game/scenario/contexts/scenario_context.h"
 
 namespace Gravewick::Contexts::Lobby {
 
@@ -41,6 +42,8 @@ public:
     /// drawn in front.
     engine::Collection<TestItemContext> TestItems{this, "TestItems"};
     engine::Property<std::shared_ptr<CostumeContext>> Costume{this, "Costume"};
+    /// The story list of the characters.
+    engine::Property<std::shared_ptr<ScenarioContext>> Scenario{this, "Scenario"};
     engine::Property<bool> Active{this, "Active", true};
     engine::Property<Gravewick::CharacterType> CharacterType{this, "CharacterType",
                                                              Gravewick::CharacterType::Angler};

@@ -49,6 +49,7 @@ LobbyMasterContext::LobbyMasterContext() {
     World = std::make_shared<WorldContext>(player.Stage(), StageRows());
     TopInterface = std::make_shared<TopInterfaceContext>();
     Mail = std::make_shared<MailContext>();
+    Attendance = std::make_shared<AttendanceContext>();
     Option = std::make_shared<OptionContext>();
 
     if (!player.FirstLobby) {
@@ -72,8 +73,7 @@ void LobbyMasterContext::RequestReview() {
 }
 
 void LobbyMasterContext::TestMarket() {
-    engine::TraceEvent("link_opened", {{"link", kMarketLink}});
-    engine::LogInfo(std::string("store page: ") + kMarketLink);
+    OpenStorePage();
 }
 
 Game::DayDate LobbyMasterContext::TestDay() {

@@ -12,8 +12,10 @@
 #include "game/lobby/contexts/top_interface_context.h"
 #include "game/lobby/contexts/world_context.h"
 #include "game/play/contexts/day_date.h"
+#include "game/rewards/contexts/attendance_context.h"
 #include "game/rewards/contexts/mail_context.h"
 #include "game/settings/contexts/option_context.h"
+#include "game/settings/store_page.h"
 
 namespace Gravewick::Contexts::Lobby {
 
@@ -21,7 +23,7 @@ namespace Gravewick::Contexts::Lobby {
 /// from the player's saved state at that moment.
 class LobbyMasterContext : public engine::Context {
 public:
-    static constexpr const char* kMarketLink = "market://details?id=com.orvane.gravewick";
+    static constexpr const char* kMarketLink = Gravewick::kStorePageLink;
 
     /// Builds the tree; on the first lobby of the run opens "Attendance"; after the stages
     /// with ID 4 and 9 asks for a review; picks the time-of-day look.
@@ -37,10 +39,11 @@ public:
     engine::Property<std::shared_ptr<WorldContext>> World{this, "World"};
     engine::Property<std::shared_ptr<MailContext>> Mail{this, "Mail"};
     engine::Property<std::shared_ptr<OptionContext>> Option{this, "Option"};
+    engine::Property<std::shared_ptr<AttendanceContext>> Attendance{this, "Attendance"};
     engine::Property<std::shared_ptr<CharacterSelectionContext>> CharacterSelection{
         this, "CharacterSelection"};
 
-    /// Opens the game's store page (traced as "link_opened"; no platform opens it yet).
+    /// Opens the game's store page through the platform (traced as "link_opened").
     static void TestMarket();
     /// The look for the device's local time now.
     static Game::DayDate TestDay();

@@ -175,6 +175,11 @@ const char* const kInterfaceFiles[] = {
     "bundles/lobby/ui/character_panel.json",
     "bundles/lobby/ui/costume_item.json",
     "bundles/lobby/ui/costume_panel.json",
+    "bundles/lobby/ui/attendance_panel.json",
+    "bundles/lobby/ui/attendance_day.json",
+    "bundles/lobby/ui/story_panel.json",
+    "bundles/lobby/ui/story_item.json",
+    "bundles/lobby/ui/test_panel.json",
 };
 
 TEST_F(TextsFit, EveryFixedLocaleTextFitsInEveryLanguage) {
@@ -221,6 +226,11 @@ TEST_F(TextsFit, TextsFilledWhilePlayingFitWithEveryKeyTheyShow) {
          oneOf({"mailReward.fish", "mailReward.jewel"})},
         {"bundles/lobby/ui/character_card.json", "/CharacterCard/Name/Text",
          oneOf({"character.angler", "character.baseballBoy", "character.nurse", "character.idol"})},
+        // Story titles on the list.
+        {"bundles/lobby/ui/story_item.json", "/Title",
+         [](const std::string& key) {
+             return key.rfind("scenario.", 0) == 0 && key.ends_with(".title");
+         }},
     };
     for (const Family& family : families) {
         int found = 0;
