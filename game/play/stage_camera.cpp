@@ -35,29 +35,30 @@ bool SubtreeScreenBox(const engine::GameObject& object, engine::WorldBox& box) {
     return true;
 }
 
-// Where a moving part can go: a path mover's box (with what rides on it, its children)
-// carried to every point of its path, a turning part's box turned about its centre.
+// Where a moving part can go: a turning part's box turned about its centre, carried (with
+// what rides on it, its children) to every point of its path when it also travels.
 engine::WorldBox Reach(const Entity& entity, const engine::WorldBox& box) {
     if (box.empty())
         return box;
     const engine::Vec2 at = entity.transform().position().xy();
-    engine::WorldBox reach = box;
-    for (const auto* mover : entity.gameObject().GetComponents<PathMovementEffectcor>())
-        for (const engine::Vec2 point : mover->Paths) {
-            reach.Grow(box.min + (point - at));
-            reach.Grow(box.max + (point - at));
-        }
+    engine::WorldBox own = box;
     for (const auto* turner : entity.gameObject().GetComponents<RotationEffector>()) {
         if (turner->Speed == 0)
             continue;
         float radius = 0;
-        for (const engine::Vec2 corner :
-             {reach.min, reach.max, engine::Vec2{reach.min.x, reach.max.y},
-              engine::Vec2{reach.max.x, reach.min.y}})
+        for (const engine::Vec2 corner : {box.min, box.max, engine::Vec2{box.min.x, box.max.y},
+                                          engine::Vec2{box.max.x, box.min.y}})
             radius = std::max(radius, (corner - at).Length());
-        reach.Grow(at - engine::Vec2{radius, radius});
-        reach.Grow(at + engine::Vec2{radius, radius});
+        own.Grow(at - engine::Vec2{radius, radius});
+        own.Grow(at + engine::Vec2{radius, radius});
+        break;
     }
+    engine::WorldBox reach = own;
+    for (const auto* mover : entity.gameObject().GetComponents<PathMovementEffectcor>())
+        for (const engine::Vec2 point : mover->Paths) {
+            reach.Grow(own.min + (point - at));
+            reach.Grow(own.max + (point - at));
+        }
     return reach;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_frame.h"
 #include "engine/ui/ui_walk.h"
+#include "game/content/stage_data.h"
+#include "game/play/stage_camera.h"
 #include "game/stage/entity.h"
 #include "stage_play_fixture.h"
 
@@ -124,4 +126,38 @@ TEST_F(StageLayoutTest, NoStageIsCroppedOrCoveredByThePlayScreenAtAnyWindowShape
                             where + ", " + std::to_string(sample / 2.0).substr(0, 3) + " s in");
         }
     }
+}
+
+// A bar that turns while it travels sweeps a circle of its own half-length about each point of
+// its path; taking the circle about its start through the whole path's far end frames the stage
+// far too small.
+TEST_F(StageLayoutTest, ATravellingTurningBarIsFramedOverItsOwnSweepAlongThePath) {
+    StageData row;
+    row.Map = R"({"GameTime": 60, "CameraSize": 5, "CharacterPosition": {"x": -7, "y": -1.6},
+        "Projectile": {"Knife": 1, "Balloon": 0},
+        "Entities": [
+          {"ID": 1, "Name": "Turning_Bar", "Type": 1, "Position": {"x": 2, "y": -1.6},
+           "Rotate": 0, "Scale": {"x": 1, "y": 1}, "SortLayer": "Object", "SortOrder": 0},
+          {"ID": 2, "Name": "Zombie_Walker", "Type": 3, "Position": {"x": 8, "y": -3.1},
+           "Rotate": 0, "Scale": {"x": 1, "y": 1}, "SortLayer": "Character", "SortOrder": 0}],
+        "PhysicsEffectors": [
+          {"ID": 1, "Name": "PathMovement", "Speed": 1, "Loop": true, "LoopType": "PingPong",
+           "Paths": [{"x": 2, "y": -1.6}, {"x": 7.6, "y": -1.6}]},
+          {"ID": 1, "Name": "Rotation", "Speed": 90}]})";
+    auto& player = Save::PlayerManager::Instance();
+    player.SetStageData(&row);
+    player.FirstGame = false;
+    rt.scenes().LoadScene("Game");
+    Frames(2);
+    GameManager& game = GameManager::Instance();
+    ASSERT_FALSE(game.stageRefusal()) << *game.stageRefusal();
+    const auto parts = StageCamera::StageParts(*game.stageGenerator, &game.character->gameObject(),
+                                               *engine::Camera::main(), 0.5f);
+    ASSERT_GE(parts.size(), 2u);
+    const engine::WorldBox& bar = parts[1];  // the thrower, then the entities in map order
+    // The 3-unit bar about (2, -1.6) and (7.6, -1.6), with a little for its drawn ends.
+    EXPECT_NEAR(bar.min.x, 0.5f, 0.2f);
+    EXPECT_NEAR(bar.max.x, 9.1f, 0.2f);
+    EXPECT_NEAR(bar.min.y, -3.1f, 0.2f);
+    EXPECT_NEAR(bar.max.y, -0.1f, 0.2f);
 }
