@@ -243,4 +243,8 @@ void Physics2D::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees,
     Runtime::Current().Get<PhysicsWorld>().OverlapBox(centre, size, angleDegrees, out);
 }
 
+std::optional<Vec2> Physics2D::FirstStaticHit(Vec2 from, Vec2 to) {
+    return Runtime::Current().Get<PhysicsWorld>().FirstStaticHit(from, to);
+}
+
 }  // namespace engine

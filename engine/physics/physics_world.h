@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/subsystem.h"
@@ -40,6 +41,10 @@ public:
     void OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, std::vector<Collider2D*>& out);
     /// Colliders containing the world point.
     void OverlapPoint(Vec2 point, std::vector<Collider2D*>& out);
+    /// Where the segment from `from` to `to` first enters a solid collider of a body that
+    /// never moves (static), or nothing when it meets none. Triggers and moving bodies are
+    /// passed through.
+    std::optional<Vec2> FirstStaticHit(Vec2 from, Vec2 to);
 
     /// Applies pending changes (new colliders and joints, teleports) now instead of at the
     /// next step. Queries call it themselves.
@@ -63,6 +68,7 @@ public:
     static std::vector<Collider2D*> OverlapBox(Vec2 centre, Vec2 size, float angleDegrees);
     static void OverlapBox(Vec2 centre, Vec2 size, float angleDegrees,
                            std::vector<Collider2D*>& out);
+    static std::optional<Vec2> FirstStaticHit(Vec2 from, Vec2 to);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/detail/world_impl.h"
@@ -23,6 +24,20 @@ public:
 
 private:
     std::vector<b2Fixture*>& out_;
+};
+
+class FirstStaticCollector : public b2RayCastCallback {
+public:
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&,
+                        float fraction) override {
+        const ColliderRecord* rec = RecordOf(fixture);
+        if (!rec || !rec->registered || !rec->component || !rec->component->alive() ||
+            fixture->IsSensor() || fixture->GetBody()->GetType() != b2_staticBody)
+            return -1;  // passed through
+        hit = point;
+        return fraction;  // nearer hits only from here on
+    }
+    std::optional<b2Vec2> hit;
 };
 
 bool Counts(const ColliderRecord* rec) {
@@ -79,6 +94,17 @@ void PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees,
             w.queryRecords.push_back(rec);
     }
     Finish(w.queryRecords, out);
+}
+
+std::optional<Vec2> PhysicsWorld::FirstStaticHit(Vec2 from, Vec2 to) {
+    if (from.x == to.x && from.y == to.y)
+        return std::nullopt;
+    Flush();
+    FirstStaticCollector collect;
+    impl_->world.RayCast(&collect, ToB2(from), ToB2(to));
+    if (!collect.hit)
+        return std::nullopt;
+    return physics_detail::FromB2(*collect.hit);
 }
 
 void PhysicsWorld::OverlapPoint(Vec2 point, std::vector<Collider2D*>& out) {

@@ -17,6 +17,9 @@ struct StageData : BaseData {
     int MainStage = 0;  ///< shown with SubStage as the stage's label
     int SubStage = 0;
     std::string Map;  ///< the stage map document
+    /// A map opened from a file rather than a row of the table: the stories, the tutorial
+    /// and the progress that go with a stage ID are not its own.
+    bool FromFile = false;
 
     static constexpr auto Fields() {
         using R = StageData;

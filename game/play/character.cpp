@@ -1,5 +1,6 @@
 #include "game/play/character.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -39,6 +40,7 @@ using Gravewick::Contexts::Game::GameMainContext;
 namespace {
 
 constexpr float kDegrees = 57.29578f;
+constexpr float kClearance = 0.25f;  ///< m kept between a projectile's start and the ground
 
 // Shows a costume picture, or nothing for an empty reference; a picture that cannot be
 // loaded is the costume table's content error.
@@ -214,6 +216,7 @@ void Character::SetAiming(const engine::Touch& touch) {
         const engine::Vec2 start = from ? from->transform().position().xy() : engine::Vec2{};
         // 0.010000001 is 0.1 × 0.1 as single precision gives it.
         velocity = vector2 * 0.1f + g * 0.010000001f * 0.5f + start;
+        throwFrom = start;
         SoundManager::PlayEffect("Throw");
         if (engine::Animator* a = animator.get())
             a->SetTrigger("Throw");
@@ -239,6 +242,14 @@ void Character::Throw() {
 
 void Character::Spawn(ProjectileTypes type, float angle) {
     const engine::AssetRef& ref = type == ProjectileTypes::Knife ? knife : balloon;
+    // The projectile starts a tenth of a second of flight from the hand; a hard throw at the
+    // thrower's feet would start it inside the ground, where it stays stuck.
+    if (const auto hit = engine::Physics2D::FirstStaticHit(throwFrom, velocity)) {
+        const engine::Vec2 along = velocity - throwFrom;
+        const float reach = along.Length();
+        const float kept = std::max(0.0f, engine::Vec2::Distance(throwFrom, *hit) - kClearance);
+        velocity = throwFrom + along * (kept / reach);
+    }
     engine::GameObject* made = nullptr;
     try {
         made = &engine::Instantiate(*engine::Runtime::Current().LoadTemplate(ref),

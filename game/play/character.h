@@ -45,9 +45,10 @@ public:
     static constexpr double kHeadFrame = 0.1;  ///< seconds per head picture
     static constexpr double kHeadRest = 1.2;   ///< further seconds on the last head picture
 
-    engine::Vec2 dis{};       ///< screen pixels: drag start minus the touch
-    engine::Vec2 vector2{};   ///< m/s: the launch velocity of the last release
-    engine::Vec2 velocity{};  ///< world position where the last release spawns
+    engine::Vec2 dis{};        ///< screen pixels: drag start minus the touch
+    engine::Vec2 vector2{};    ///< m/s: the launch velocity of the last release
+    engine::Vec2 velocity{};   ///< world position where the last release spawns
+    engine::Vec2 throwFrom{};  ///< world position of the hand at the last release
     engine::Ref<engine::GameObject> hand;
     engine::Ref<engine::GameObject> pivot;
     engine::Ref<engine::Animator> animator;

@@ -257,7 +257,8 @@ void GameManager::CollectEntities() {
 
 void GameManager::ShowTutorial() {
     const int id = stageId();
-    if (!TutorialContext::IsDue(id, PlayerManager::Instance().ValuesSave().TutorialCount))
+    if (gameMasterContext->fromFile() ||
+        !TutorialContext::IsDue(id, PlayerManager::Instance().ValuesSave().TutorialCount))
         return;
     TutorialContext& tutorial = *gameMasterContext->Tutorial.Get();
     tutorial.Show = true;
@@ -326,8 +327,9 @@ void GameManager::Start() {
     if (!built_ || !PlayerManager::Instance().FirstGame)
         return;
     const auto& events = ModelManager::Instance().ScenarioEventDataContainer();
-    const auto rows = events ? events->EventsOf(EventType::Enter, stageId())
-                             : std::vector<const ScenarioEventData*>{};
+    const auto rows = events && !gameMasterContext->fromFile()
+                          ? events->EventsOf(EventType::Enter, stageId())
+                          : std::vector<const ScenarioEventData*>{};
     NewMethod(rows, [self = engine::MakeRef(this)] {
         if (GameManager* game = self.get())
             game->GameEnter();
@@ -529,14 +531,19 @@ engine::Routine GameManager::ClearSequence() {
     const auto& missions = ModelManager::Instance().MissionDataContainer();
     const MissionData* row = missions ? missions->FindByStage(id) : nullptr;
 
-    if (TutorialContext::IsDue(id, values.TutorialCount))
+    // A map from a file is judged and shown as its stage ID's would be, but it is not that
+    // stage: its clear plays no story and leaves the player's progress as it was.
+    const bool recorded = !gameMasterContext->fromFile();
+    if (recorded && TutorialContext::IsDue(id, values.TutorialCount))
         values.TutorialCount = id + 1;
     const auto& events = ModelManager::Instance().ScenarioEventDataContainer();
-    const auto rows =
-        events ? events->EventsOf(EventType::Clear, id) : std::vector<const ScenarioEventData*>{};
-    if (!values.StageScenario)
-        values.StageScenario.emplace();
-    values.StageScenario->push_back(id);
+    const auto rows = events && recorded ? events->EventsOf(EventType::Clear, id)
+                                         : std::vector<const ScenarioEventData*>{};
+    if (recorded) {
+        if (!values.StageScenario)
+            values.StageScenario.emplace();
+        values.StageScenario->push_back(id);
+    }
     NewMethod(rows, [self = engine::MakeRef(this)] {
         if (GameManager* game = self.get())
             game->GameExit();
@@ -565,11 +572,14 @@ engine::Routine GameManager::ClearSequence() {
         RecordStageClear(record, std::move(clear));
         stars = CountStars(success);
         ShowStars(stars);
-        player.SetStageSaveData(record);
+        if (recorded)
+            player.SetStageSaveData(record);
     }
     SetGameState(GameState::Clear);
-    player.SetStage(std::max(player.Stage(), id + 1));
-    player.SetValuesSave(values);
+    if (recorded) {
+        player.SetStage(std::max(player.Stage(), id + 1));
+        player.SetValuesSave(values);
+    }
     engine::TraceEvent("stage_cleared", {{"stage", id},
                                          {"stars", stars},
                                          {"gameTime", GameTime()},

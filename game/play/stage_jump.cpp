@@ -30,6 +30,7 @@ std::optional<Gravewick::StageData> ChooseStage(const StageJump& jump, std::stri
         }
         Gravewick::StageData stage;
         stage.Map = std::move(*text);
+        stage.FromFile = true;
         return stage;
     }
     const auto& table = ModelManager::Instance().StageDataContainer();

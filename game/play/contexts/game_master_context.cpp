@@ -48,6 +48,7 @@ GameScreenSetup GameScreenSetup::FromPlayer() {
     const Gravewick::StageData& stage = *player.StageData();
     setup.localHours = LocalHoursNow();
     setup.stageId = stage.ID;
+    setup.fromFile = stage.FromFile;
     setup.mainStage = stage.MainStage;
     setup.subStage = stage.SubStage;
     setup.stageText = StageLabel(stage.MainStage, stage.SubStage, setup.languageCode);
@@ -64,7 +65,8 @@ GameScreenSetup GameScreenSetup::FromPlayer() {
     return setup;
 }
 
-GameMasterContext::GameMasterContext(const GameScreenSetup& setup) : stageId_(setup.stageId) {
+GameMasterContext::GameMasterContext(const GameScreenSetup& setup)
+    : stageId_(setup.stageId), fromFile_(setup.fromFile) {
     Pause = std::make_shared<PauseContext>();
     Fail = std::make_shared<FailContext>();
     Clear = std::make_shared<ClearContext>(setup.skin);

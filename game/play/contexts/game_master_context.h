@@ -28,6 +28,7 @@ namespace Gravewick::Contexts::Game {
 /// texts, the worn costume, the player's language and the local hour.
 struct GameScreenSetup {
     int stageId = 0;
+    bool fromFile = false;  ///< a map opened from a file, no row of the stage table
     int mainStage = 0;
     int subStage = 0;
     int gameTime = 0;       ///< seconds, from the map
@@ -68,6 +69,8 @@ public:
 
     /// The stage played (not bound).
     int stageId() const { return stageId_; }
+    /// Whether the stage is a map opened from a file (not bound).
+    bool fromFile() const { return fromFile_; }
 
     /// In `Game`: time scale 0 and `Pause`; otherwise nothing.
     void OnPause();
@@ -78,6 +81,7 @@ public:
 
 private:
     int stageId_ = 0;
+    bool fromFile_ = false;
     engine::Command OnPause_{this, "OnPause", [this] { OnPause(); }};
     engine::Command OnUnpause_{this, "OnUnpause", [this] { OnUnpause(); }};
     engine::Command OnGameExit_{this, "OnGameExit", [this] { OnGameExit(); }};

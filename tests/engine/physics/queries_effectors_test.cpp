@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/constant_force2d.h"
 #include "engine/physics/polygon_collider2d.h"
@@ -61,6 +62,36 @@ TEST_F(Queries, OverlapBoxListsEachColliderOnceInTheOrderTheyWereEnabled) {
     world().OverlapPoint({1.5f, -0.8f}, hits);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(&hits[0]->gameObject(), &ground);
+}
+
+TEST_F(Queries, FirstStaticHitStopsAtStillCollidersOnlyAndAtTheNearestOfThem) {
+    Ground();                                             // top at y = 0
+    Box("Far", {0, 3}, {1, 1}, RigidbodyType2D::Static);  // faces at y = 2.5 and 3.5
+    Box("Falling", {3, 0.5f}, {1, 1});                    // moving: passed through
+    GameObject& trigger = Box("Zone", {-3, 0.5f}, {1, 1}, RigidbodyType2D::Static);
+    trigger.GetComponent<BoxCollider2D>()->SetIsTrigger(true);  // passed through
+    const struct {
+        Vec2 from, to;
+        std::optional<Vec2> hit;
+    } cases[] = {
+        {{0, 1}, {0, -3}, Vec2{0, 0}},      // down into the ground
+        {{0, 1}, {0, 5}, Vec2{0, 2.5f}},    // up: the box's near face
+        {{0, 5}, {0, -3}, Vec2{0, 3.5f}},   // the nearer of two
+        {{3, 2}, {3, 0.2f}, std::nullopt},  // the falling box only
+        {{-3, 2}, {-3, 0.5f}, std::nullopt},
+        {{0, 1}, {0, 0.5f}, std::nullopt},  // short of everything
+        {{0, 1}, {0, 1}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        const std::optional<Vec2> hit = world().FirstStaticHit(c.from, c.to);
+        ASSERT_EQ(hit.has_value(), c.hit.has_value());
+        if (hit) {
+            EXPECT_NEAR(hit->x, c.hit->x, 0.02f);
+            EXPECT_NEAR(hit->y, c.hit->y, 0.02f);
+        }
+    }
 }
 
 TEST_F(Queries, DestroyedAndDisabledCollidersAreNotFound) {

@@ -8,6 +8,8 @@
 #include "engine/core/asset_ref.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
@@ -326,4 +328,30 @@ TEST_F(CharacterTest, AZombieThatWalksIntoTheThrowerKillsIt) {
         rt.Frame(stage_play_test::kFrame);
     EXPECT_TRUE(c.IsDeath);
     EXPECT_EQ(Trace("character_died").size(), 1u);
+}
+
+// A projectile starts a tenth of a second of flight ahead of the hand. Thrown hard at the
+// thrower's feet, that start lay inside the ground, where the ball stayed stuck (and costly).
+TEST_F(CharacterTest, AHardThrowAtTheFeetStartsAboveTheGroundAndStaysOutOfIt) {
+    GameManager& game = EnterPlaying(19, false);  // the thrower stands on flat grass
+    Screen(game).OnBalloon();
+    auto inGround = [this](Vec2 p) {
+        std::vector<Collider2D*> hits;
+        rt.Get<PhysicsWorld>().OverlapPoint(p, hits);
+        for (const Collider2D* c : hits)
+            if (c->gameObject().CompareTag("Ground"))
+                return true;
+        return false;
+    };
+    Drag(Pixel(1027, 715), Pixel(892, 364));
+    Frames(5);
+    const auto thrown = Trace("projectile_thrown");
+    ASSERT_EQ(thrown.size(), 1u);
+    const Vec2 start{thrown[0]["position"][0].get<float>(), thrown[0]["position"][1].get<float>()};
+    EXPECT_LT(thrown[0]["velocity"][1].get<float>(), -10) << "thrown hard downwards";
+    EXPECT_FALSE(inGround(start)) << start.x << ", " << start.y;
+    Frames(10);  // off the grass again (later it may roll into something and tie its balloon)
+    const auto balls = rt.scenes().FindObjectsOfType<BalloonBall>();
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_FALSE(inGround(balls[0]->transform().position().xy()));
 }

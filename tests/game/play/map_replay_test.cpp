@@ -6,6 +6,7 @@
 #include "engine/core/asset_source.h"
 #include "engine/render/camera.h"
 #include "game/play/map_file_watch.h"
+#include "game/play/stage_jump.h"
 #include "game/stage/entity.h"
 #include "stage_play_fixture.h"
 
@@ -94,6 +95,40 @@ TEST_F(MapReplayTest, ARefusedTextLeavesTheLastStagePlaying) {
         EXPECT_EQ(game.gameState(), State::Game);
     }
     EXPECT_LT(game.GameTime(), clock);  // the clock ran on: nothing was replayed
+}
+
+// A map from a file takes stage ID 0, but stage 0's story, tutorial and progress are the
+// table stage's: the map plays bare, also after a rebuild, and its clear records nothing.
+TEST_F(MapReplayTest, AMapFromAFilePlaysWithoutTheStoryTutorialOrProgressOfItsStageId) {
+    const std::string path = (folder.path() / "authored.json").string();
+    std::ofstream(path, std::ios::binary) << MapText(0);
+    std::string refused;
+    StartStageJump({std::nullopt, path}, [&](const std::string& why) { refused = why; });
+    Frames(12);  // a story would have opened by now
+    ASSERT_EQ(refused, "");
+    GameManager& game = GameManager::Instance();
+    ASSERT_TRUE(game.built());
+    EXPECT_EQ(game.stageId(), 0);
+    EXPECT_TRUE(Trace("scenario_entered").empty());
+    EXPECT_EQ(Trace("game_enter").size(), 1u) << "play begins at once";
+    EXPECT_FALSE(game.gameMasterContext->Tutorial.Get()->Show);
+
+    ASSERT_EQ(game.ReplayMap(MapText(0), path), std::nullopt);
+    Frames(1);
+    EXPECT_FALSE(game.gameMasterContext->Tutorial.Get()->Show);
+    EXPECT_TRUE(Trace("scenario_entered").empty());
+
+    for (auto& z : game.zombies)
+        z->Death();
+    Seconds(2.5);
+    ASSERT_EQ(game.gameState(), State::Clear);
+    EXPECT_TRUE(Trace("scenario_entered").empty());
+    const Save::PlayerManager& player = Save::PlayerManager::Instance();
+    EXPECT_EQ(player.Stage(), 0);
+    EXPECT_EQ(player.ValuesSave().TutorialCount, 0);
+    EXPECT_FALSE(player.ValuesSave().StageScenario && !player.ValuesSave().StageScenario->empty());
+    const auto clears = player.StageSaveData().StageClears;
+    EXPECT_FALSE(clears && !clears->empty()) << "stage 0 was not cleared";
 }
 
 TEST(MapFileWatch, TellsEachSettledTextOnceAndWaitsOutAMissingFile) {
