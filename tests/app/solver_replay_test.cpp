@@ -72,49 +72,54 @@ protected:
 };
 
 // Stage 0 has an entry story and the tutorial in front of its throws, so the script carries
-// the taps through both as well.
+// the taps through both as well; stage 40 opens with a story alone, which opens a frame after
+// the stage stands and would swallow a throw made at once.
 TEST_F(SolverReplay, TheSolversScriptClearsTheStageInTheProgramAsItSaid) {
-    const fs::path script = folder.path() / "stage0.txt";
-    const Ran solved =
-        RunBuilt("gravewick-solve",
-                 "--stage 0 --first --json --jobs 2 --script " + test_support::ShellQuoted(script),
-                 folder.path());
-    ASSERT_EQ(solved.exitCode, 0) << solved.err;
-    const auto answer = nlohmann::json::parse(solved.out);
-    ASSERT_TRUE(answer["clearable"].get<bool>()) << solved.out;
-    const int projectiles = answer["fewestProjectiles"].get<int>();
-    ASSERT_GE(projectiles, 1);
-    ASSERT_EQ(answer["throws"].size(), static_cast<size_t>(projectiles));
-    for (const auto& t : answer["throws"]) {
-        EXPECT_TRUE(t["projectile"] == "knife" || t["projectile"] == "balloon") << t;
-        EXPECT_GE(t["angle"].get<double>(), 0);
-        EXPECT_LT(t["angle"].get<double>(), 360);
-        EXPECT_GT(t["power"].get<double>(), 0);
-        EXPECT_LE(t["power"].get<double>(), 23);
-    }
+    for (const int stage : {0, 40}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        const std::string id = std::to_string(stage);
+        const fs::path script = folder.path() / ("stage" + id + ".txt");
+        const Ran solved = RunBuilt("gravewick-solve",
+                                    "--stage " + id + " --first --json --jobs 2 --script " +
+                                        test_support::ShellQuoted(script),
+                                    folder.path());
+        ASSERT_EQ(solved.exitCode, 0) << solved.err;
+        const auto answer = nlohmann::json::parse(solved.out);
+        ASSERT_TRUE(answer["clearable"].get<bool>()) << solved.out;
+        const int projectiles = answer["fewestProjectiles"].get<int>();
+        ASSERT_GE(projectiles, 1);
+        ASSERT_EQ(answer["throws"].size(), static_cast<size_t>(projectiles));
+        for (const auto& t : answer["throws"]) {
+            EXPECT_TRUE(t["projectile"] == "knife" || t["projectile"] == "balloon") << t;
+            EXPECT_GE(t["angle"].get<double>(), 0);
+            EXPECT_LT(t["angle"].get<double>(), 360);
+            EXPECT_GT(t["power"].get<double>(), 0);
+            EXPECT_LE(t["power"].get<double>(), 23);
+        }
 
-    const std::string text = save_test::ReadText(script).value_or("");
-    ASSERT_FALSE(text.empty()) << "no script written";
-    // The header names the clock and the seed the trials ran with; the replay needs both.
-    std::smatch replayWith;
-    ASSERT_TRUE(std::regex_search(text, replayWith, std::regex("--now (\\S+) --seed ([0-9]+)")))
-        << text;
-    const fs::path trace = folder.path() / "replay.jsonl";
-    // Past the last throw: its flight, the 2 s clear wait and some slack.
-    const long frames = LastFrame(text) + 300;
-    const Ran played = RunBuilt(
-        "gravewick",
-        "--headless --stage 0 --frames " + std::to_string(frames) + " --now " +
-            replayWith[1].str() + " --seed " + replayWith[2].str() + " --input " +
-            test_support::ShellQuoted(script) + " --trace " + test_support::ShellQuoted(trace) +
-            " --data-dir " + test_support::ShellQuoted(folder.path() / "data"),
-        folder.path());
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    EXPECT_EQ(TraceEvents(trace, "projectile_thrown").size(), static_cast<size_t>(projectiles));
-    const auto cleared = TraceEvents(trace, "stage_cleared");
-    ASSERT_EQ(cleared.size(), 1u) << "the replay did not clear the stage";
-    EXPECT_EQ(cleared[0]["stage"], 0);
-    EXPECT_TRUE(TraceEvents(trace, "character_died").empty());
+        const std::string text = save_test::ReadText(script).value_or("");
+        ASSERT_FALSE(text.empty()) << "no script written";
+        // The header names the clock and the seed the trials ran with; the replay needs both.
+        std::smatch replayWith;
+        ASSERT_TRUE(std::regex_search(text, replayWith, std::regex("--now (\\S+) --seed ([0-9]+)")))
+            << text;
+        const fs::path trace = folder.path() / ("replay" + id + ".jsonl");
+        // Past the last throw: its flight, the 2 s clear wait and some slack.
+        const long frames = LastFrame(text) + 300;
+        const Ran played = RunBuilt(
+            "gravewick",
+            "--headless --stage " + id + " --frames " + std::to_string(frames) + " --now " +
+                replayWith[1].str() + " --seed " + replayWith[2].str() + " --input " +
+                test_support::ShellQuoted(script) + " --trace " + test_support::ShellQuoted(trace) +
+                " --data-dir " + test_support::ShellQuoted(folder.path() / ("data" + id)),
+            folder.path());
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_EQ(TraceEvents(trace, "projectile_thrown").size(), static_cast<size_t>(projectiles));
+        const auto cleared = TraceEvents(trace, "stage_cleared");
+        ASSERT_EQ(cleared.size(), 1u) << "the replay did not clear the stage";
+        EXPECT_EQ(cleared[0]["stage"], stage);
+        EXPECT_TRUE(TraceEvents(trace, "character_died").empty());
+    }
 }
 
 TEST_F(SolverReplay, TheAnswerIsTheSameForOneWorkerAndForSeveral) {

@@ -133,8 +133,8 @@ TEST_F(MissionClearTest, StarsAccumulateAcrossClearsAndAreRecordedThroughThePlay
 
 TEST_F(MissionClearTest, AStageWithoutAMissionRowRecordsNoResultButStillUnlocks) {
     StageData row = *ModelManager::Instance().StageDataContainer()->FindById(3);
-    row.ID = 40;
-    ASSERT_EQ(ModelManager::Instance().MissionDataContainer()->FindByStage(40), nullptr);
+    row.ID = 60;  // past the sixty stages, so no mission row names it
+    ASSERT_EQ(ModelManager::Instance().MissionDataContainer()->FindByStage(60), nullptr);
     PlayerManager::Instance().SetStageData(&row);
     PlayerManager::Instance().FirstGame = false;
     rt.scenes().LoadScene("Game");
@@ -146,6 +146,6 @@ TEST_F(MissionClearTest, AStageWithoutAMissionRowRecordsNoResultButStillUnlocks)
     ASSERT_EQ(game.gameState(), GameManager::GameState::Clear);
     const auto record = PlayerManager::Instance().StageSaveData();
     EXPECT_TRUE(!record.StageClears || record.StageClears->empty());
-    EXPECT_EQ(PlayerManager::Instance().GetStars(40), 0);
-    EXPECT_EQ(PlayerManager::Instance().Stage(), 41);
+    EXPECT_EQ(PlayerManager::Instance().GetStars(60), 0);
+    EXPECT_EQ(PlayerManager::Instance().Stage(), 61);
 }
