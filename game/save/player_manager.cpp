@@ -168,10 +168,11 @@ int PlayerManager::Stage() const {
     return StageSaveData().Stage;
 }
 
-void PlayerManager::SetStage(int stage) const {
+void PlayerManager::SetStage(int stage) {
     Gravewick::Save::StageSaveData data = StageSaveData();
     data.Stage = stage;
     SetStageSaveData(data);
+    On_StageChanged.Emit(stage);
 }
 
 int PlayerManager::GetStars(int stage) const {

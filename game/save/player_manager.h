@@ -80,7 +80,8 @@ public:
 
     // Stage progress.
     int Stage() const;
-    void SetStage(int stage) const;
+    /// Writes, then raises On_StageChanged(stage).
+    void SetStage(int stage);
     /// Missions ever achieved on `stage` (0 to 3); 0 for a stage never cleared.
     int GetStars(int stage) const;
     /// The three mission texts of the first mission row of `stage`, in the player's
@@ -145,6 +146,7 @@ public:
     bool FirstLobby = false;  ///< the lobby has opened in this run
     bool FirstGame = false;   ///< the next game scene is a first entry of its stage
 
+    engine::Signal<int> On_StageChanged;  ///< the reached stage
     engine::Signal<int> On_FishChanged;
     engine::Signal<int> On_JewelChanged;
     engine::Signal<int> On_CharacterChanged;

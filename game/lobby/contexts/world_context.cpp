@@ -22,6 +22,12 @@ WorldContext::WorldContext(int stage, int maxStage) {
     AdsManager& ads = AdsManager::Instance();
     adLoaded_ = ads.OnAdLoadedEvent.Connect([this] { OnLoaded(); });
     adOpening_ = ads.OnAdOpeningEvent.Connect([this] { OnAdOpeningEvent(); });
+    // Progress can change under an open map (the test window opens every stage).
+    stageChanged_ = PlayerManager::Instance().On_StageChanged.Connect([this](int reached) {
+        Stage = reached;
+        NewMethod();
+        Reload();
+    });
 }
 
 void WorldContext::OnAdsLoad() {
@@ -31,6 +37,7 @@ void WorldContext::OnAdsLoad() {
 void WorldContext::Detach() {
     adLoaded_.Disconnect();
     adOpening_.Disconnect();
+    stageChanged_.Disconnect();
 }
 
 bool WorldContext::NextPageOpen() const {

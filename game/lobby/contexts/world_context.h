@@ -46,7 +46,7 @@ public:
     void OnAdOpeningEvent() { OnAdsOpened.Emit(); }
     /// Asks the rewarded-ad service to show its ad.
     void OnAdsLoad();
-    /// Ends the subscriptions to the rewarded-ad service.
+    /// Ends the subscriptions to the rewarded-ad service and the player manager.
     void Detach();
 
 private:
@@ -54,6 +54,7 @@ private:
 
     engine::Connection adLoaded_;
     engine::Connection adOpening_;
+    engine::Connection stageChanged_;
 
     engine::Command OnNextWorld_{this, "OnNextWorld", [this] { NextWorld(); }};
     engine::Command OnBackWorld_{this, "OnBackWorld", [this] { BackWorld(); }};

@@ -71,6 +71,20 @@ TEST_F(WorldContextTest, PagesOfTenWithButtonsOnlyWhereTheNextPageIsOpen) {
     EXPECT_FALSE(all.NextButton.Get());
 }
 
+TEST_F(WorldContextTest, ProgressMadeWhileTheMapShowsOpensItsIslandsAtOnce) {
+    SetProgress(2, {});
+    WorldContext world(2, 25);
+    ASSERT_EQ(Locked(world), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+    ASSERT_FALSE(world.NextButton.Get());
+    player().SetStage(25);
+    EXPECT_EQ(world.Stage.Get(), 25);
+    EXPECT_TRUE(Locked(world).empty());
+    EXPECT_TRUE(world.NextButton.Get());
+    world.Detach();
+    player().SetStage(5);
+    EXPECT_EQ(world.Stage.Get(), 25) << "a detached map no longer follows the player";
+}
+
 TEST_F(WorldContextTest, ExactlyTenStagesHaveNoNextPage) {
     SetProgress(10, {});
     WorldContext world(10, 10);
