@@ -20,6 +20,7 @@ void ConfigurePlatformServices(engine::Runtime& rt, const Settings& settings) {
 
     engine::LocalStoreSettings store;
     store.prices = settings.storePrices;
+    store.titles = settings.storeTitles;
     engine::InitializationFailureReason reason;
     if (engine::ParseReasonName(settings.storeFailure, reason))
         store.failInitialization = reason;

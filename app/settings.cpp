@@ -70,18 +70,19 @@ void Settings::Apply(const std::string& jsonText, const std::string& origin) {
             if (!v.is_boolean())
                 throw SettingsError(origin + ": adsFailLoads: expected true or false");
             adsFailLoads = v.get<bool>();
-        } else if (k == "storePrices") {
+        } else if (k == "storePrices" || k == "storeTitles") {
+            const std::string what = k == "storePrices" ? "price" : "name";
             if (!v.is_object())
-                throw SettingsError(origin +
-                                    ": storePrices: expected an object of product to price text");
-            std::map<std::string, std::string> prices;
+                throw SettingsError(origin + ": " + k + ": expected an object of product to " +
+                                    what + " text");
+            std::map<std::string, std::string> texts;
             for (auto p = v.begin(); p != v.end(); ++p) {
                 if (!p.value().is_string() || p.value().get<std::string>().empty())
-                    throw SettingsError(origin + ": storePrices: " + p.key() +
-                                        ": expected a price text");
-                prices[p.key()] = p.value().get<std::string>();
+                    throw SettingsError(origin + ": " + k + ": " + p.key() + ": expected a " +
+                                        what + " text");
+                texts[p.key()] = p.value().get<std::string>();
             }
-            storePrices = std::move(prices);
+            (k == "storePrices" ? storePrices : storeTitles) = std::move(texts);
         } else if (k == "storeFailure") {
             std::string reason = text();
             engine::InitializationFailureReason parsed;

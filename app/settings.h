@@ -32,6 +32,14 @@ struct Settings {
         {"com.orvane.gravewick.jewel_0", "$0.99"},  {"com.orvane.gravewick.jewel_1", "$2.99"},
         {"com.orvane.gravewick.jewel_2", "$6.99"},  {"com.orvane.gravewick.jewel_3", "$14.99"},
         {"com.orvane.gravewick.jewel_4", "$24.99"}, {"com.orvane.gravewick.jewel_5", "$34.99"}};
+    /// The name of each jewel pack in the store's purchase window.
+    std::map<std::string, std::string> storeTitles = {
+        {"com.orvane.gravewick.jewel_0", "4 Jewels"},
+        {"com.orvane.gravewick.jewel_1", "12 Jewels"},
+        {"com.orvane.gravewick.jewel_2", "33 Jewels"},
+        {"com.orvane.gravewick.jewel_3", "80 Jewels"},
+        {"com.orvane.gravewick.jewel_4", "135 Jewels"},
+        {"com.orvane.gravewick.jewel_5", "200 Jewels"}};
     /// When not empty, the store fails to start with this reason ("PurchasingUnavailable",
     /// "NoProductsAvailable" or "AppNotKnown"; for tests).
     std::string storeFailure;

@@ -35,6 +35,8 @@ void LocalStore::Initialize(const ConfigurationBuilder& configuration, StoreList
         p.availableToPurchase = price != settings_.prices.end() && !price->second.empty();
         if (p.availableToPurchase)
             p.price = price->second;
+        if (const auto title = settings_.titles.find(d.id); title != settings_.titles.end())
+            p.title = title->second;
         products_[d.id] = std::move(p);
     }
     Later(settings_.initializeSeconds, [this] {

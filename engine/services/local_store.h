@@ -17,6 +17,9 @@ namespace engine {
 struct LocalStoreSettings {
     /// Product identifier → price text. A product without a price is not for sale.
     std::map<std::string, std::string> prices;
+    /// Product identifier → the listing's name the purchase window shows (the identifier
+    /// when a product has none).
+    std::map<std::string, std::string> titles;
     /// When set, initialisation fails with this reason (for tests).
     std::optional<InitializationFailureReason> failInitialization;
     double initializeSeconds = 0.5;  ///< the store's answer to Initialize, in real time

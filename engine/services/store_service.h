@@ -44,6 +44,7 @@ struct ProductDefinition {
 struct Product {
     ProductDefinition definition;
     std::string price;  ///< the store's price text, for showing
+    std::string title;  ///< the store's listing name, for showing; empty when it has none
     bool availableToPurchase = false;
     std::string transactionID;  ///< set on a purchase being delivered
 };

@@ -47,7 +47,7 @@ void StoreWindow::Ask(const Product& product, Answer answer) {
         return;
     }
     auto context = std::make_shared<StoreWindowContext>();
-    context->ProductName = product.definition.id;
+    context->ProductName = product.title.empty() ? product.definition.id : product.title;
     context->Price = product.price;
     // One answer: the first button closes the window and the other does nothing after it.
     auto pending = std::make_shared<Answer>(std::move(answer));

@@ -103,11 +103,15 @@ TEST(Settings, StoreAndAdSettingsTakeTheirValuesAndNameTheKeyOtherwise) {
     Settings s;
     EXPECT_EQ(s.storePrices.size(), 6u);
     EXPECT_TRUE(s.storeFailure.empty());
+    EXPECT_EQ(s.storeTitles.at("com.orvane.gravewick.jewel_3"), "80 Jewels");
     s.Apply(R"({"storePrices":{"com.orvane.gravewick.jewel_0":"1,200 won"},
+               "storeTitles":{"com.orvane.gravewick.jewel_0":"보석 4개"},
                "storeFailure":"AppNotKnown","adsFailLoads":true})",
             "g.json");
     EXPECT_EQ(s.storePrices,
               (std::map<std::string, std::string>{{"com.orvane.gravewick.jewel_0", "1,200 won"}}));
+    EXPECT_EQ(s.storeTitles,
+              (std::map<std::string, std::string>{{"com.orvane.gravewick.jewel_0", "보석 4개"}}));
     EXPECT_EQ(s.storeFailure, "AppNotKnown");
     EXPECT_TRUE(s.adsFailLoads);
     struct Bad {
@@ -117,6 +121,7 @@ TEST(Settings, StoreAndAdSettingsTakeTheirValuesAndNameTheKeyOtherwise) {
     for (const Bad& bad : {Bad{R"({"storePrices":["$1"]})", "storePrices"},
                            Bad{R"({"storePrices":{"a":2}})", "storePrices: a"},
                            Bad{R"({"storePrices":{"a":""}})", "storePrices: a"},
+                           Bad{R"({"storeTitles":{"a":3}})", "storeTitles: a"},
                            Bad{R"({"storeFailure":"Broken"})", "storeFailure"},
                            Bad{R"({"adsFailLoads":"yes"})", "adsFailLoads"}}) {
         SCOPED_TRACE(bad.text);

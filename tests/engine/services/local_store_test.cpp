@@ -87,6 +87,7 @@ protected:
     static LocalStoreSettings Priced() {
         LocalStoreSettings s;
         s.prices = {{"gem_0", "$1"}, {"gem_1", "$2"}};
+        s.titles = {{"gem_1", "Two Gems"}};
         return s;
     }
     void Frames(LocalStore& store, int n) {
@@ -143,6 +144,8 @@ TEST_F(LocalStoreTest, ProductsCarryTheirPricesAndAnUnpricedOneIsNotForSale) {
     ASSERT_NE(listener.controller, nullptr);
     ASSERT_NE(listener.controller->WithID("gem_1"), nullptr);
     EXPECT_EQ(listener.controller->WithID("gem_1")->price, "$2");
+    EXPECT_EQ(listener.controller->WithID("gem_1")->title, "Two Gems");
+    EXPECT_EQ(listener.controller->WithID("gem_0")->title, "") << "no listing name";
     EXPECT_TRUE(listener.controller->WithID("gem_1")->availableToPurchase);
     EXPECT_FALSE(listener.controller->WithID("gem_9")->availableToPurchase);
     EXPECT_EQ(listener.controller->WithID("nothing"), nullptr);
