@@ -12,7 +12,7 @@ float AspectFit::Fit() {
     auto* own = gameObject().GetComponent<RectTransform>();
     GameObject* parent = gameObject().parent();
     UiFrame outer;
-    // The parent's rectangle as laid out (a root canvas's is its whole reference area).
+    // The room is the parent's laid-out rectangle; a root canvas offers its whole area.
     if (!own || !parent || !FrameOf(*parent, outer))
         return 1;
     const Vec2 room = outer.rect.size();

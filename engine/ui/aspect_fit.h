@@ -5,9 +5,9 @@
 
 namespace engine {
 
-/// Scales its object uniformly, never above 1, so that its rectangle fits inside its
-/// parent's: a picture laid out for 1920 × 1080 keeps its shape and everything on it stays
-/// in sight on a narrower or wider screen. Content type "AspectFit"; no fields.
+/// Shrinks its object uniformly (never enlarges it) until its rectangle fits inside its
+/// parent's, so a picture with things placed on it stays whole and in proportion on a
+/// narrower or wider screen. Registered as "AspectFit"; it has no fields.
 class AspectFit : public Component {
 public:
     ENGINE_COMPONENT(AspectFit)
