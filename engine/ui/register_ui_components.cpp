@@ -3,13 +3,13 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/aspect_fit.h"
 #include "engine/ui/binding/register_binding_components.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scale_to_fit.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
@@ -25,7 +25,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<TogglePicture>("TogglePicture");
     registry.Register<ScrollView>("ScrollView");
-    registry.Register<AspectFit>("AspectFit");
+    registry.Register<ScaleToFit>("ScaleToFit");
     RegisterBindingComponents(registry);
     registry.RegisterEntryKey("rect", [](GameObject& object, FieldReader& fields) {
         auto* rt = object.GetComponent<RectTransform>();

@@ -280,10 +280,10 @@ TEST_F(UiTest, AnAlphaThresholdLetsHitsThroughTheClearPartOfAPicture) {
                  TemplateError);
 }
 
-TEST_F(UiTest, AnAspectFitKeepsAPictureWholeOnAnyScreenShape) {
+TEST_F(UiTest, AScaleToFitKeepsAPictureWholeOnAnyScreenShape) {
     GameObject& root = Build(R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[
       {"name":"Picture","rect":{"anchor":[0.5,0],"pivot":[0.5,0],"size":[1920,1080]},
-       "components":[{"type":"AspectFit"},{"type":"Image"}]}]})");
+       "components":[{"type":"ScaleToFit"},{"type":"Image"}]}]})");
     GameObject& picture = *root.FindByPath("Picture");
     const struct {
         int width, height;

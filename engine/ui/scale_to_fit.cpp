@@ -1,4 +1,4 @@
-#include "engine/ui/aspect_fit.h"
+#include "engine/ui/scale_to_fit.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-float AspectFit::Fit() {
+float ScaleToFit::Fit() {
     auto* own = gameObject().GetComponent<RectTransform>();
     GameObject* parent = gameObject().parent();
     UiFrame outer;

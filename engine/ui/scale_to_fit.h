@@ -7,10 +7,10 @@ namespace engine {
 
 /// Shrinks its object uniformly (never enlarges it) until its rectangle fits inside its
 /// parent's, so a picture with things placed on it stays whole and in proportion on a
-/// narrower or wider screen. Registered as "AspectFit"; it has no fields.
-class AspectFit : public Component {
+/// narrower or wider screen. Registered as "ScaleToFit"; it has no fields.
+class ScaleToFit : public Component {
 public:
-    ENGINE_COMPONENT(AspectFit)
+    ENGINE_COMPONENT(ScaleToFit)
 
     void Awake() override { Fit(); }
     void LateUpdate() override { Fit(); }
