@@ -26,23 +26,22 @@ private:
     std::vector<b2Fixture*>& out_;
 };
 
+bool Counts(const ColliderRecord* rec) {
+    return rec && rec->registered && rec->component && rec->component->alive();
+}
+
 class FirstStaticCollector : public b2RayCastCallback {
 public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&,
                         float fraction) override {
-        const ColliderRecord* rec = RecordOf(fixture);
-        if (!rec || !rec->registered || !rec->component || !rec->component->alive() ||
-            fixture->IsSensor() || fixture->GetBody()->GetType() != b2_staticBody)
+        if (!Counts(RecordOf(fixture)) || fixture->IsSensor() ||
+            fixture->GetBody()->GetType() != b2_staticBody)
             return -1;  // passed through
         hit = point;
         return fraction;  // nearer hits only from here on
     }
     std::optional<b2Vec2> hit;
 };
-
-bool Counts(const ColliderRecord* rec) {
-    return rec && rec->registered && rec->component && rec->component->alive();
-}
 
 // Colliders in the order they were first enabled, each once.
 void Finish(std::vector<ColliderRecord*>& recs, std::vector<Collider2D*>& out) {
