@@ -33,6 +33,14 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_storage.h"
 
+// Under callgrind (--collect-atstart=no) only the timed plays are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define GRAVEWICK_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define GRAVEWICK_TOGGLE_COLLECT() ((void)0)
+#endif
+
 using namespace Gravewick;
 using namespace Gravewick::Save;
 
@@ -145,7 +153,9 @@ void BM_StageOneEntryToClear(benchmark::State& state) {
         state.PauseTiming();
         newPlayer();
         state.ResumeTiming();
+        GRAVEWICK_TOGGLE_COLLECT();
         const int frame = play();
+        GRAVEWICK_TOGGLE_COLLECT();
         if (frame == 0)
             return;
         if (frame != framesPerPlay) {

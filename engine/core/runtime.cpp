@@ -64,6 +64,18 @@ std::shared_ptr<const Template> Runtime::LoadTemplate(const AssetRef& ref) {
     return t;
 }
 
+std::shared_ptr<const Template> Runtime::TryLoadTemplate(const AssetRef& ref) {
+    const std::string key = ref.ToString();
+    if (auto it = templates_.find(key); it != templates_.end())
+        return it->second;
+    std::optional<std::string> text = assets().TryRead(ref);
+    if (!text)
+        return nullptr;
+    auto t = Template::Parse(key, *text);
+    templates_.emplace(key, t);
+    return t;
+}
+
 void Runtime::ComponentAwoken(Component& c) {
     c.runtimeSlot_ = components_.size();
     components_.push_back(&c);

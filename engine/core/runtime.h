@@ -61,6 +61,8 @@ public:
     void SetAssetSource(std::shared_ptr<AssetSource> source);
     /// Parsed once per asset; throws AssetError or TemplateError.
     std::shared_ptr<const Template> LoadTemplate(const AssetRef& ref);
+    /// As LoadTemplate, but null when the asset does not exist (a parsed one is not read again).
+    std::shared_ptr<const Template> TryLoadTemplate(const AssetRef& ref);
 
     /// The subsystem of type T, made on first use.
     template <class T>

@@ -1,5 +1,8 @@
 #include "engine/physics/polygon_collider2d.h"
 
+#include <array>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_reader.h"
@@ -11,6 +14,30 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPieceVertices = 8;  // the solver's limit for one convex shape
+
+/// The convex pieces of an outline. A stage's ground outlines come back on every load of the
+/// stage, so the pieces of the last few outlines are kept (per thread: the solver plays on
+/// several); an outline is the same only when its points are the same to the bit.
+const std::vector<std::vector<Vec2>>& PiecesOf(const std::vector<Vec2>& outline) {
+    struct Kept {
+        std::vector<Vec2> outline;
+        std::vector<std::vector<Vec2>> pieces;
+        bool used = false;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    for (const Kept& k : kept) {
+        if (k.used && k.outline.size() == outline.size() &&
+            (outline.empty() ||
+             std::memcmp(k.outline.data(), outline.data(), outline.size() * sizeof(Vec2)) == 0))
+            return k.pieces;
+    }
+    Kept& slot = kept[next++ % kept.size()];
+    slot.pieces = DecomposeConvex(outline, kMaxPieceVertices);
+    slot.outline = outline;
+    slot.used = true;
+    return slot.pieces;
+}
 
 }  // namespace
 
@@ -45,8 +72,8 @@ void PolygonCollider2D::BuildShapes(physics_detail::ShapeSink& sink) const {
     if (piecesStale_) {
         pieces_.clear();
         for (const auto& path : paths_)
-            for (auto& piece : DecomposeConvex(path, kMaxPieceVertices))
-                pieces_.push_back(std::move(piece));
+            for (const auto& piece : PiecesOf(path))
+                pieces_.push_back(piece);
         piecesStale_ = false;
     }
     const Vec2 o = offset();

@@ -20,8 +20,8 @@ void UseBundleScenes(engine::Runtime& rt) {
             for (const engine::AssetRef& ref :
                  {engine::AssetRef{bundle, "scene.json"},
                   engine::AssetRef{"builtin", bundle + "/scene.json"}})
-                if (rt.assets().TryRead(ref))
-                    return rt.LoadTemplate(ref);
+                if (auto scene = rt.TryLoadTemplate(ref))
+                    return scene;
             return nullptr;
         });
 }

@@ -67,12 +67,15 @@ public:
         return arm_[i];
     }
 
+    /// The core's farthest point from the centre of mass (the same at any angle).
     double Reach() {
         if (reach_ < 0) {
-            MakeArms();
+            const Vec lc = From(sweep.localCenter);
             double r2 = 0;
-            for (int i = 0; i < count; ++i)
-                r2 = std::max(r2, Dot(arm_[i], arm_[i]));
+            for (int i = 0; i < count; ++i) {
+                const Vec v = From(proxy.m_vertices[i]) - lc;
+                r2 = std::max(r2, Dot(v, v));
+            }
             reach_ = std::sqrt(r2);
         }
         return reach_;
@@ -91,12 +94,15 @@ public:
     }
 
     /// The lowest value of dot(n, x) over the core's points x at any time of the sweep
-    /// (n of unit length).
+    /// (n of unit length). The normal is turned into the body's frame at the start pose, so
+    /// the points are used as they are stored.
     double LowestAlong(Vec n) {
-        MakeArms();
-        double lowest = Dot(n, arm_[0]);
+        MakeRotation();
+        const Vec local{cos_ * n.x + sin_ * n.y, -sin_ * n.x + cos_ * n.y};
+        double lowest = Dot(local, From(proxy.m_vertices[0]));
         for (int i = 1; i < count; ++i)
-            lowest = std::min(lowest, Dot(n, arm_[i]));
+            lowest = std::min(lowest, Dot(local, From(proxy.m_vertices[i])));
+        lowest -= Dot(local, From(sweep.localCenter));
         if (turn != 0) {
             // Turning moves a point at most reach × angle, and never beyond the reach.
             const double r = Reach();
@@ -106,20 +112,30 @@ public:
     }
 
 private:
+    void MakeRotation() {
+        if (rotationMade_)
+            return;
+        rotationMade_ = true;
+        // Single precision is plenty here: its rounding stays far inside the margin.
+        const float a0 = sweep.a0;
+        cos_ = a0 == 0 ? 1.0f : std::cos(a0);
+        sin_ = a0 == 0 ? 0.0f : std::sin(a0);
+    }
+
     void MakeArms() {
         if (armsMade_)
             return;
         armsMade_ = true;
-        // Single precision is plenty here: its rounding stays far inside the margin.
-        const float a0 = sweep.a0;
-        const double c = a0 == 0 ? 1.0f : std::cos(a0), sn = a0 == 0 ? 0.0f : std::sin(a0);
+        MakeRotation();
         const Vec lc = From(sweep.localCenter);
         for (int i = 0; i < count; ++i) {
             const Vec v = From(proxy.m_vertices[i]) - lc;
-            arm_[i] = {c * v.x - sn * v.y, sn * v.x + c * v.y};
+            arm_[i] = {cos_ * v.x - sin_ * v.y, sin_ * v.x + cos_ * v.y};
         }
     }
 
+    bool rotationMade_ = false;
+    double cos_ = 1, sin_ = 0;
     bool armsMade_ = false;
     double reach_ = -1;
     Vec arm_[b2_maxPolygonVertices];
@@ -245,7 +261,7 @@ bool ProvablyApart(const b2TOIInput& input) {
         static_cast<double>(input.proxyA.m_radius) + static_cast<double>(input.proxyB.m_radius);
     const double touch =
         std::max<double>(b2_linearSlop, totalRadius - 3.0 * b2_linearSlop) + 0.25 * b2_linearSlop;
-    const double apart = touch + 2.0 * b2_linearSlop;
+    const double apart = touch + 0.25 * b2_linearSlop;
     if ((a.still || b.still) && SomeFaceSeparates(a, b, apart))
         return true;
     return ClosestCenters(a, b) - a.Reach() - b.Reach() > apart;

@@ -1,5 +1,6 @@
-// The quick answer in front of Box2D's time-of-impact query must never hide an impact, and a
-// world must step exactly as it does with the library answering every query.
+// The quick answers in front of Box2D's time-of-impact and polygon contact queries must never
+// hide an impact or a contact, and a world must step exactly as it does with the library
+// answering every query.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -8,12 +9,16 @@
 #include <random>
 #include <vector>
 
+#include "engine/physics/detail/collide_filter.h"
 #include "engine/physics/detail/impact_filter.h"
 
 namespace {
 
+using engine::physics_detail::LibraryCollidePolygons;
 using engine::physics_detail::LibraryTimeOfImpact;
+using engine::physics_detail::PolygonsProvablyApart;
 using engine::physics_detail::ProvablyApart;
+using engine::physics_detail::UseCollideFilter;
 using engine::physics_detail::UseImpactFilter;
 
 /// A random convex polygon of three to eight corners on an ellipse of about `size`, around a
@@ -104,6 +109,48 @@ TEST(ImpactFilter, NeverHidesAnImpactTheLibraryFinds) {
     EXPECT_GT(touching, trials / 20);
 }
 
+TEST(CollideFilter, NeverHidesAContactTheLibraryFinds) {
+    std::mt19937 rng(20261226);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::uniform_real_distribution<float> size(0.05f, 6);
+    int apart = 0, touching = 0;
+    const int pairs = 5000, posesPerPair = 4;
+    for (int pair = 0; pair < pairs; ++pair) {
+        // A ground piece and a smaller body, often with a skin radius, at a few poses each so
+        // the face remembered from one pose is tried again at the next.
+        b2PolygonShape a = RandomPolygon(rng, size(rng));
+        b2PolygonShape b = RandomPolygon(rng, size(rng) * 0.3f);
+        if (pair % 3 == 0)
+            b.m_radius = 0.05f * std::abs(unit(rng));
+        const float reach = std::sqrt(a.m_vertices[0].LengthSquared()) + 1.0f;
+        b2Transform xfA({unit(rng) * 20, unit(rng) * 5}, b2Rot(unit(rng) * 3.2f));
+        b2Vec2 offset(unit(rng) * reach, unit(rng) * reach);
+        float angle = unit(rng) * 3.2f;
+        for (int k = 0; k < posesPerPair; ++k) {
+            const b2Transform xfB(xfA.p + offset, b2Rot(angle));
+            b2Manifold library;
+            LibraryCollidePolygons(&library, &a, xfA, &b, xfB);
+            touching += library.pointCount > 0;
+            if (PolygonsProvablyApart(a, xfA, b, xfB)) {
+                ++apart;
+                ASSERT_EQ(library.pointCount, 0)
+                    << "pair " << pair << " pose " << k << ": the library found a contact";
+                b2Manifold filtered;
+                filtered.pointCount = 7;
+                b2CollidePolygons(&filtered, &a, xfA, &b, xfB);
+                EXPECT_EQ(filtered.pointCount, 0);
+            }
+            // Small moves, as between steps, and now and then a jump onto the other shape.
+            offset += b2Vec2(unit(rng) * 0.2f, unit(rng) * 0.2f);
+            angle += unit(rng) * 0.3f;
+            if (k == 1 && pair % 4 == 0)
+                offset = b2Vec2(unit(rng) * 0.3f, unit(rng) * 0.3f);
+        }
+    }
+    EXPECT_GT(apart, pairs * posesPerPair / 5);
+    EXPECT_GT(touching, pairs * posesPerPair / 10);
+}
+
 /// Every body's pose after every step of a world with a ground of many convex pieces, boxes
 /// and balls falling and sliding on it, a fast bullet and a kinematic pusher.
 std::vector<float> PlayWorld() {
@@ -119,20 +166,20 @@ std::vector<float> PlayWorld() {
         ground->CreateFixture(&shape, 0);
     }
     std::vector<b2Body*> bodies;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
-        def.position = {-10.0f + 2.7f * i, 3.0f + (i % 3)};
+        def.position = {-10.0f + 1.8f * i, 3.0f + (i % 3)};
         def.angle = 0.3f * i;
         def.linearVelocity = {i % 2 ? 2.0f : -1.5f, 0};
         b2Body* body = world.CreateBody(&def);
-        if (i % 2) {
+        if (i % 3 == 1) {
             b2CircleShape ball;
             ball.m_radius = 0.4f;
             body->CreateFixture(&ball, 1);
         } else {
             b2PolygonShape box;
-            box.SetAsBox(0.5f, 0.3f + 0.1f * i);
+            box.SetAsBox(0.5f, 0.3f + 0.05f * i);
             body->CreateFixture(&box, 1)->SetFriction(0.4f);
         }
         bodies.push_back(body);
@@ -169,14 +216,16 @@ std::vector<float> PlayWorld() {
     return poses;
 }
 
-TEST(ImpactFilter, AWorldStepsExactlyAsWithTheLibraryAlone) {
+TEST(ContactFilters, AWorldStepsExactlyAsWithTheLibraryAlone) {
     UseImpactFilter(false);
+    UseCollideFilter(false);
     const std::vector<float> library = PlayWorld();
     UseImpactFilter(true);
+    UseCollideFilter(true);
     const std::vector<float> filtered = PlayWorld();
     ASSERT_EQ(filtered.size(), library.size());
     for (size_t i = 0; i < library.size(); ++i)
-        ASSERT_EQ(filtered[i], library[i]) << "pose value " << i << " (step " << i / 30 << ")";
+        ASSERT_EQ(filtered[i], library[i]) << "pose value " << i << " (step " << i / 42 << ")";
 }
 
 }  // namespace
