@@ -46,7 +46,8 @@ std::vector<std::string> FieldReader::UnreadKeys() const {
         return out;
     for (auto it = entry_.begin(); it != entry_.end(); ++it) {
         const std::string& k = it.key();
-        if (k == "type" || k == "enabled" || k == "comment")
+        const std::string_view name = k;
+        if (name == "type" || name == "enabled" || name == "comment")
             continue;
         if (std::find(read_.begin(), read_.end(), &k) == read_.end())
             out.push_back(k);

@@ -131,10 +131,11 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
     }
     Transform& tr = obj->transform();
     for (auto it = entry.begin(); it != entry.end(); ++it) {
-        const std::string& key = it.key();
+        // Compared as views: most keys differ in length, which settles it without a memcmp.
+        const std::string_view key = it.key();
         const nlohmann::json& v = it.value();
         // The entry's JSON path, made only where a message or a reader needs it.
-        auto at = [&path, &key] { return path + "." + key; };
+        auto at = [&path, key] { return path + "." + std::string(key); };
         if (key == "template")
             continue;
         if (key == "name" || key == "tag") {
@@ -156,12 +157,14 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
         } else if (key == "components") {
             if (!v.is_array())
                 throw TemplateError(ctx.origin, at(), "expected an array");
+            const std::string components = at();
             for (size_t i = 0; i < v.size(); ++i) {
-                const std::string cpath = at() + "[" + std::to_string(i) + "]";
+                const std::string cpath = components + "[" + std::to_string(i) + "]";
                 const nlohmann::json& ce = v[i];
-                if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
+                const auto typeField = ce.is_object() ? ce.find("type") : ce.end();
+                if (!ce.is_object() || typeField == ce.end() || !typeField->is_string())
                     throw TemplateError(ctx.origin, cpath, "a component needs a \"type\"");
-                const std::string type = ce["type"].get<std::string>();
+                const std::string& type = typeField->get_ref<const std::string&>();
                 std::unique_ptr<Component> c = Runtime::Current().registry().Create(type);
                 if (!c)
                     throw TemplateError(ctx.origin, cpath + ".type",
@@ -182,9 +185,10 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
         } else if (key == "children") {
             if (!v.is_array())
                 throw TemplateError(ctx.origin, at(), "expected an array");
+            const std::string children = at();
             for (size_t i = 0; i < v.size(); ++i)
                 TemplateBuilder::AdoptDetached(
-                    *obj, BuildEntry(v[i], ctx, at() + "[" + std::to_string(i) + "]"));
+                    *obj, BuildEntry(v[i], ctx, children + "[" + std::to_string(i) + "]"));
         } else if (key == "comment" || key == "_comment") {
             // Authors' notes.
         } else if (auto* reader = Runtime::Current().registry().FindEntryKey(key)) {
@@ -194,7 +198,7 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
             (*reader)(*obj, fields);
             if (auto unread = fields.UnreadKeys(); !unread.empty())
                 throw TemplateError(ctx.origin, at() + "." + unread.front(),
-                                    "unknown field of \"" + key + "\"");
+                                    "unknown field of \"" + std::string(key) + "\"");
         } else {
             throw TemplateError(ctx.origin, at(), "unknown key of an object entry");
         }
