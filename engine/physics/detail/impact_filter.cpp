@@ -179,11 +179,11 @@ struct FaceMemo {
     float angle = 0;
     FaceLine line;
 
-    bool Matches(const Side& still) const {
-        const b2Sweep& s = still.sweep;
-        const b2Vec2* v = still.proxy.m_vertices;
-        return still.still && face < still.count && Same(v[face], from) &&
-               Same(v[face + 1 == still.count ? 0 : face + 1], to) &&
+    bool Matches(const b2DistanceProxy& proxy, const b2Sweep& s) const {
+        const b2Vec2* v = proxy.m_vertices;
+        const int count = proxy.m_count;
+        return s.c0.x == s.c.x && s.c0.y == s.c.y && s.a0 == s.a && face < count &&
+               Same(v[face], from) && Same(v[face + 1 == count ? 0 : face + 1], to) &&
                Same(s.localCenter, localCenter) && Same(s.c0, center) && s.a0 == angle;
     }
     static bool Same(b2Vec2 p, b2Vec2 q) { return p.x == q.x && p.y == q.y; }
@@ -197,16 +197,42 @@ FaceMemo& MemoOf(const b2Vec2* a, const b2Vec2* b) {
     return faceMemo[(key ^ (key >> 8) ^ (key >> 16)) & 255];
 }
 
+/// The remembered face tried on its own, with no Side built: the pair's common case, where
+/// the other side is the moving body and only its pose is new. The other side's points are
+/// read afresh: a shape made where a destroyed one lived may share its address.
+bool MemoFaceSeparates(const FaceMemo& memo, const b2TOIInput& input, double apart) {
+    const b2DistanceProxy& other = memo.onA ? input.proxyB : input.proxyA;
+    const b2Sweep& sweep = memo.onA ? input.sweepB : input.sweepA;
+    const int count = std::min<int>(other.m_count, b2_maxPolygonVertices);
+    const Vec n = memo.line.normal;
+    // Single precision is plenty here: its rounding stays far inside the margin.
+    const float a0 = sweep.a0;
+    const double c = a0 == 0 ? 1.0f : std::cos(a0), sn = a0 == 0 ? 0.0f : std::sin(a0);
+    const Vec local{c * n.x + sn * n.y, -sn * n.x + c * n.y};
+    double lowest = Dot(local, From(other.m_vertices[0]));
+    for (int i = 1; i < count; ++i)
+        lowest = std::min(lowest, Dot(local, From(other.m_vertices[i])));
+    const Vec lc = From(sweep.localCenter);
+    lowest -= Dot(local, lc);
+    const double turn = input.tMax * (static_cast<double>(sweep.a) - sweep.a0);
+    if (turn != 0) {
+        // Turning moves a point at most reach × angle, and never beyond the reach.
+        double r2 = 0;
+        for (int i = 0; i < count; ++i) {
+            const Vec v = From(other.m_vertices[i]) - lc;
+            r2 = std::max(r2, Dot(v, v));
+        }
+        const double reach = std::sqrt(r2);
+        lowest = std::max(lowest - reach * std::abs(turn), -reach);
+    }
+    const Vec center0 = From(sweep.c0);
+    const Vec center1 = center0 + static_cast<double>(input.tMax) * (From(sweep.c) - center0);
+    return std::min(Dot(n, center0), Dot(n, center1)) + lowest - memo.line.offset > apart;
+}
+
 /// Whether some face of a still side has the other side beyond `apart` all through the
 /// sweep; remembers the face found.
-bool SomeFaceSeparates(Side& a, Side& b, double apart) {
-    FaceMemo& memo = MemoOf(a.proxy.m_vertices, b.proxy.m_vertices);
-    if (memo.a == a.proxy.m_vertices && memo.b == b.proxy.m_vertices &&
-        memo.Matches(memo.onA ? a : b)) {
-        Side& other = memo.onA ? b : a;
-        if (other.LowestAlong(memo.line.normal) - memo.line.offset > apart)
-            return true;
-    }
+bool SomeFaceSeparates(Side& a, Side& b, double apart, FaceMemo& memo) {
     for (const bool onA : {true, false}) {
         Side& still = onA ? a : b;
         Side& other = onA ? b : a;
@@ -251,9 +277,7 @@ ImpactFunction LibraryImpact() {
 }  // namespace
 
 bool ProvablyApart(const b2TOIInput& input) {
-    Side a(input.proxyA, input.sweepA, input.tMax);
-    Side b(input.proxyB, input.sweepB, input.tMax);
-    if (a.count == 0 || b.count == 0)
+    if (input.proxyA.m_count == 0 || input.proxyB.m_count == 0)
         return false;
     // The library reports a touch only once the cores come within this distance; the margin
     // lies far above any rounding of its single-precision arithmetic.
@@ -262,7 +286,15 @@ bool ProvablyApart(const b2TOIInput& input) {
     const double touch =
         std::max<double>(b2_linearSlop, totalRadius - 3.0 * b2_linearSlop) + 0.25 * b2_linearSlop;
     const double apart = touch + 0.25 * b2_linearSlop;
-    if ((a.still || b.still) && SomeFaceSeparates(a, b, apart))
+    FaceMemo& memo = MemoOf(input.proxyA.m_vertices, input.proxyB.m_vertices);
+    if (memo.a == input.proxyA.m_vertices && memo.b == input.proxyB.m_vertices &&
+        memo.Matches(memo.onA ? input.proxyA : input.proxyB,
+                     memo.onA ? input.sweepA : input.sweepB) &&
+        MemoFaceSeparates(memo, input, apart))
+        return true;
+    Side a(input.proxyA, input.sweepA, input.tMax);
+    Side b(input.proxyB, input.sweepB, input.tMax);
+    if ((a.still || b.still) && SomeFaceSeparates(a, b, apart, memo))
         return true;
     return ClosestCenters(a, b) - a.Reach() - b.Reach() > apart;
 }
