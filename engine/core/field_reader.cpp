@@ -32,8 +32,16 @@ const json* FieldReader::Take(std::string_view key) {
     auto it = entry_.find(key);
     if (it == entry_.end())
         return nullptr;
-    read_.push_back(&it.key());
+    if (readCount_ < kReadInPlace)
+        readInPlace_[readCount_++] = &it.key();
+    else
+        readMore_.push_back(&it.key());
     return &*it;
+}
+
+bool FieldReader::WasRead(const std::string* key) const {
+    return std::find(readInPlace_, readInPlace_ + readCount_, key) != readInPlace_ + readCount_ ||
+           std::find(readMore_.begin(), readMore_.end(), key) != readMore_.end();
 }
 
 void FieldReader::Fail(std::string_view key, const std::string& what) const {
@@ -49,7 +57,7 @@ std::vector<std::string> FieldReader::UnreadKeys() const {
         const std::string_view name = k;
         if (name == "type" || name == "enabled" || name == "comment")
             continue;
-        if (std::find(read_.begin(), read_.end(), &k) == read_.end())
+        if (!WasRead(&k))
             out.push_back(k);
     }
     return out;

@@ -122,7 +122,13 @@ private:
     std::string jsonPath_;
     const AssetRef& base_;
     std::vector<PendingRef>* pending_;
-    std::vector<const std::string*> read_;  ///< the entry's own keys that a Read took
+    // The entry's own keys that a Read took: a component entry has a handful, so they fit
+    // in place and a reader allocates nothing for them.
+    static constexpr size_t kReadInPlace = 16;
+    const std::string* readInPlace_[kReadInPlace];
+    size_t readCount_ = 0;
+    std::vector<const std::string*> readMore_;
+    bool WasRead(const std::string* key) const;
 };
 
 }  // namespace engine

@@ -119,27 +119,28 @@ public:
     std::string HierarchyPath() const;
 
 private:
-    /// `c` as a T: a type comparison for a final T (the interface walks ask for these every
-    /// frame), a dynamic cast otherwise. A failed cast walks the type's bases and compares
-    /// their names, and searches of a scene fail on nearly every component, so the types
-    /// found not to be a T are remembered (per thread: each thread runs its own Runtime).
+    /// `c` as a T. Type identities compare by address first; a mismatch would otherwise
+    /// compare the types' names, and a failed cast walks the type's bases doing so, while
+    /// searches of a scene fail on nearly every component. So the types found not to be a T
+    /// are remembered (per thread: each thread runs its own Runtime), and only a type not met
+    /// before is compared in full.
     template <class T>
     static T* As(Component* c) {
         const std::type_info& type = typeid(*c);
-        if (type == typeid(T))
+        if (&type == &typeid(T))
             return static_cast<T*>(c);
-        if constexpr (std::is_final_v<T>) {
-            return nullptr;
-        } else {
-            static thread_local std::vector<const std::type_info*> notT;
-            for (const std::type_info* other : notT)
-                if (other == &type)
-                    return nullptr;
-            T* t = dynamic_cast<T*>(c);
-            if (!t)
-                notT.push_back(&type);
-            return t;
-        }
+        static thread_local std::vector<const std::type_info*> notT;
+        for (const std::type_info* other : notT)
+            if (other == &type)
+                return nullptr;
+        T* t = nullptr;
+        if constexpr (std::is_final_v<T>)
+            t = type == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            t = dynamic_cast<T*>(c);
+        if (!t)
+            notT.push_back(&type);
+        return t;
     }
     friend class Scene;
     friend class Runtime;

@@ -87,23 +87,31 @@ void WalkCanvas(Canvas& canvas, UiVisitor& visitor) {
 bool FrameOf(const GameObject& object, UiFrame& out) {
     if (!object.activeInHierarchy())
         return false;
-    std::vector<const GameObject*> chain;
+    // The ancestors up to the canvas; interfaces are shallow, so they fit in place.
+    constexpr size_t kInPlace = 32;
+    const GameObject* inPlace[kInPlace];
+    std::vector<const GameObject*> deeper;
+    size_t depth = 0;
     const Canvas* canvas = nullptr;
     for (const GameObject* o = &object; o; o = o->parent()) {
         if (auto* c = o->GetComponent<Canvas>(); c && c->enabled() && c->isRoot()) {
             canvas = c;
             break;
         }
-        chain.push_back(o);
+        if (depth < kInPlace)
+            inPlace[depth] = o;
+        else
+            deeper.push_back(o);
+        ++depth;
     }
     if (!canvas)
         return false;
     UiFrame f = canvas->RootFrame();
     ApplyGroups(canvas->gameObject(), f);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const GameObject* parent = (*it)->parent();
-        f = ChildFrame(**it, ClipForChildren(*parent, f));
-        ApplyGroups(**it, f);
+    for (size_t i = depth; i-- > 0;) {
+        const GameObject* link = i < kInPlace ? inPlace[i] : deeper[i - kInPlace];
+        f = ChildFrame(*link, ClipForChildren(*link->parent(), f));
+        ApplyGroups(*link, f);
     }
     out = f;
     return true;
