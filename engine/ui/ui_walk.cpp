@@ -117,4 +117,13 @@ bool FrameOf(const GameObject& object, UiFrame& out) {
     return true;
 }
 
+bool WalkFrom(GameObject& object, UiVisitor& visitor) {
+    UiFrame f;
+    if (!FrameOf(object, f))
+        return false;
+    visitor.Visit(object, f);
+    WalkChildren(object, f, visitor);
+    return true;
+}
+
 }  // namespace engine

@@ -23,4 +23,9 @@ void WalkCanvas(Canvas& canvas, UiVisitor& visitor);
 /// one or not active.
 bool FrameOf(const GameObject& object, UiFrame& out);
 
+/// Visits `object` with its frame and then its active subtree as WalkCanvas does (each
+/// frame from its parent's, not from the canvas again); false, with no visit, when FrameOf
+/// gives `object` none.
+bool WalkFrom(GameObject& object, UiVisitor& visitor);
+
 }  // namespace engine

@@ -21,19 +21,19 @@ namespace Gravewick {
 
 namespace {
 
-// The screen box of `object` and its active descendants that have a laid-out frame.
-bool SubtreeScreenBox(const engine::GameObject& object, engine::WorldBox& box) {
-    engine::UiFrame frame;
-    if (!engine::FrameOf(object, frame))
-        return false;
-    const engine::ScreenRect r = frame.ScreenBounds();
-    box.Grow(engine::Vec2{r.x, r.y});
-    box.Grow(engine::Vec2{r.x + r.width, r.y + r.height});
-    for (size_t i = 0; i < object.childCount(); ++i)
-        if (const engine::GameObject& child = object.child(i); child.activeSelf())
-            SubtreeScreenBox(child, box);
-    return true;
-}
+// Grows a box by the screen bounds of every laid-out object it is shown.
+class ScreenBoxGrower : public engine::UiVisitor {
+public:
+    explicit ScreenBoxGrower(engine::WorldBox& box) : box_(box) {}
+    void Visit(engine::GameObject&, const engine::UiFrame& frame) override {
+        const engine::ScreenRect r = frame.ScreenBounds();
+        box_.Grow(engine::Vec2{r.x, r.y});
+        box_.Grow(engine::Vec2{r.x + r.width, r.y + r.height});
+    }
+
+private:
+    engine::WorldBox& box_;
+};
 
 // Where a moving part can go: a turning part's box turned about its centre, carried (with
 // what rides on it, its children) to every point of its path when it also travels.
@@ -134,9 +134,10 @@ std::vector<engine::ScreenRect> StageCamera::InterfaceRects() const {
     const auto* canvas = root->GetComponentInParent<engine::Canvas>();
     const float grow = gap * (canvas ? canvas->scaleFactor() : 1.0f);
     for (size_t i = 0; i < root->childCount(); ++i) {
-        const engine::GameObject& part = root->child(i);
+        engine::GameObject& part = root->child(i);
         engine::WorldBox box;
-        if (!part.activeSelf() || !SubtreeScreenBox(part, box) || box.empty())
+        ScreenBoxGrower grower(box);
+        if (!part.activeSelf() || !part.alive() || !engine::WalkFrom(part, grower) || box.empty())
             continue;
         rects.push_back(
             {box.min.x - grow, box.min.y - grow, box.size().x + 2 * grow, box.size().y + 2 * grow});

@@ -44,7 +44,12 @@ StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
     engine::ScreenRect best;
     float bestScale = 0, bestArea = 0, bestOffCentre = 0;
     for (size_t x0 = 0; x0 < xs.size(); ++x0)
-        for (size_t x1 = x0 + 1; x1 < xs.size(); ++x1)
+        for (size_t x1 = x0 + 1; x1 < xs.size(); ++x1) {
+            // No rectangle this wide draws larger than its width allows, so once that falls
+            // short of the best by more than the tie, none of them can win.
+            const float width = xs[x1] - xs[x0];
+            if (width / size.x < bestScale - bestScale * 1e-4f)
+                continue;
             for (size_t y0 = 0; y0 < ys.size(); ++y0)
                 for (size_t y1 = y0 + 1; y1 < ys.size(); ++y1) {
                     const engine::ScreenRect r{xs[x0], ys[y0], xs[x1] - xs[x0], ys[y1] - ys[y0]};
@@ -71,6 +76,7 @@ StageView FitStageView(const engine::WorldBox& content, engine::Vec2 screen,
                         bestOffCentre = offCentre;
                     }
                 }
+        }
     if (!(bestScale > 0))
         return plain;
 

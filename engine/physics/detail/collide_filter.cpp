@@ -102,13 +102,14 @@ bool PolygonsProvablyApart(const b2PolygonShape& a, const b2Transform& xfA, cons
     if (a.m_count < 3 || b.m_count < 3)
         return false;
     const double apart = static_cast<double>(a.m_radius) + b.m_radius + kMargin;
-    const RelativePose aInB(xfA, xfB), bInA(xfB, xfA);
     PairMemo& memo = PairMemoOf(&a, &b);
     if (memo.a == &a && memo.b == &b) {
         if (memo.face >= 0) {
             const bool holds =
-                memo.onA ? memo.face < a.m_count && FaceSeparation(a, aInB, memo.face, b) > apart
-                         : memo.face < b.m_count && FaceSeparation(b, bInA, memo.face, a) > apart;
+                memo.onA ? memo.face < a.m_count &&
+                               FaceSeparation(a, RelativePose(xfA, xfB), memo.face, b) > apart
+                         : memo.face < b.m_count &&
+                               FaceSeparation(b, RelativePose(xfB, xfA), memo.face, a) > apart;
             if (holds)
                 return true;
         } else if (memo.rest > 0) {
@@ -119,6 +120,7 @@ bool PolygonsProvablyApart(const b2PolygonShape& a, const b2Transform& xfA, cons
         memo = {&a, &b};
     }
     // The moving body is usually b, and its faces are the ones that part it from the ground.
+    const RelativePose bInA(xfB, xfA);
     for (int i = 0; i < b.m_count; ++i) {
         if (FaceSeparation(b, bInA, i, a) > apart) {
             memo.face = i;
@@ -126,6 +128,7 @@ bool PolygonsProvablyApart(const b2PolygonShape& a, const b2Transform& xfA, cons
             return true;
         }
     }
+    const RelativePose aInB(xfA, xfB);
     for (int i = 0; i < a.m_count; ++i) {
         if (FaceSeparation(a, aInB, i, b) > apart) {
             memo.face = i;
