@@ -16,18 +16,30 @@ FieldReader::FieldReader(const json& entry, const std::string& origin, std::stri
       origin_(origin),
       jsonPath_(std::move(jsonPath)),
       base_(base),
-      pending_(pending) {}
+      pending_(pending) {
+    if (entry_.is_object())
+        for (auto it = entry_.begin(); it != entry_.end(); ++it)
+            keyMask_ |= KeyBit(it.key());
+}
+
+uint64_t FieldReader::KeyBit(std::string_view key) {
+    if (key.empty())
+        return 1;
+    const size_t h = key.size() * 31 + static_cast<unsigned char>(key.front()) +
+                     static_cast<unsigned char>(key.back()) * 7;
+    return uint64_t{1} << (h & 63);
+}
 
 std::string FieldReader::PathOf(std::string_view key) const {
     return jsonPath_ + "." + std::string(key);
 }
 
 bool FieldReader::Has(std::string_view key) const {
-    return entry_.is_object() && entry_.contains(key);
+    return (keyMask_ & KeyBit(key)) != 0 && entry_.contains(key);
 }
 
 const json* FieldReader::Take(std::string_view key) {
-    if (!entry_.is_object())
+    if ((keyMask_ & KeyBit(key)) == 0)
         return nullptr;
     auto it = entry_.find(key);
     if (it == entry_.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -122,6 +123,10 @@ private:
     std::string jsonPath_;
     const AssetRef& base_;
     std::vector<PendingRef>* pending_;
+    // One bit for each of the entry's keys, by a hash of its length and end letters: most
+    // fields a component asks for are absent, and a clear bit says so without a search.
+    static uint64_t KeyBit(std::string_view key);
+    uint64_t keyMask_ = 0;
     // The entry's own keys that a Read took: a component entry has a handful, so they fit
     // in place and a reader allocates nothing for them.
     static constexpr size_t kReadInPlace = 16;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -119,28 +121,35 @@ public:
     std::string HierarchyPath() const;
 
 private:
-    /// `c` as a T. Type identities compare by address first; a mismatch would otherwise
-    /// compare the types' names, and a failed cast walks the type's bases doing so, while
-    /// searches of a scene fail on nearly every component. So the types found not to be a T
-    /// are remembered (per thread: each thread runs its own Runtime), and only a type not met
-    /// before is compared in full.
+    /// `c` as a T. A cast compares type names and walks the type's bases, and the scene's
+    /// searches ask it of nearly every component, so each T keeps what it learnt of the
+    /// component types it met (per thread: each thread runs its own Runtime): whether one is a
+    /// T and where the T part sits in it. The same most-derived type always puts its T part
+    /// at the same offset.
     template <class T>
     static T* As(Component* c) {
         const std::type_info& type = typeid(*c);
         if (&type == &typeid(T))
             return static_cast<T*>(c);
-        static thread_local std::vector<const std::type_info*> notT;
-        for (const std::type_info* other : notT)
-            if (other == &type)
-                return nullptr;
-        T* t = nullptr;
-        if constexpr (std::is_final_v<T>)
-            t = type == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            t = dynamic_cast<T*>(c);
-        if (!t)
-            notT.push_back(&type);
-        return t;
+        struct Learnt {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool isT = false;
+        };
+        static thread_local Learnt learnt[32];
+        Learnt& slot = learnt[(reinterpret_cast<std::uintptr_t>(&type) >> 4) & 31];
+        if (slot.type != &type) {
+            T* t = nullptr;
+            if constexpr (std::is_final_v<T>)
+                t = type == typeid(T) ? static_cast<T*>(c) : nullptr;
+            else
+                t = dynamic_cast<T*>(c);
+            slot.type = &type;
+            slot.isT = t != nullptr;
+            slot.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+            return t;
+        }
+        return slot.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
     }
     friend class Scene;
     friend class Runtime;

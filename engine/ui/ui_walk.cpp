@@ -16,7 +16,8 @@ namespace {
 // The frame of `o` from its parent's.
 UiFrame ChildFrame(const GameObject& o, const UiFrame& parent) {
     UiFrame f = parent;
-    if (auto* rt = o.GetComponent<RectTransform>()) {
+    auto* rt = o.GetComponent<RectTransform>();
+    if (rt) {
         rt->Layout(parent.rect);
         // A scroll view (on the parent, or above a viewport) keeps its content in limits.
         const GameObject* p1 = o.parent();
@@ -33,7 +34,7 @@ UiFrame ChildFrame(const GameObject& o, const UiFrame& parent) {
     const Transform& t = o.transform();
     const Vec3 lp = t.localPosition();
     const Vec3 ls = t.localScale();
-    if (!o.GetComponent<RectTransform>())
+    if (!rt)
         f.rect = parent.rect.Offset({-lp.x, -lp.y});
     f.toScreen = parent.toScreen * Affine2D::FromTRS({lp.x, lp.y}, t.localRotation(), {ls.x, ls.y});
     return f;

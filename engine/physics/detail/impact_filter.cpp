@@ -40,6 +40,20 @@ Vec From(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
+/// The cosine and sine of a body's angle. Single precision is plenty here: its rounding stays
+/// far inside the margin. A body beside a ground of many pieces is asked about once for each
+/// of its contacts in a step, all at the same angle, so the last angle's pair is kept.
+struct TurnOf {
+    float angle;
+    double cos, sin;
+};
+TurnOf TurnOfAngle(float a0) {
+    thread_local TurnOf last{0, 1, 0};
+    if (a0 != last.angle)
+        last = {a0, std::cos(a0), std::sin(a0)};
+    return last;
+}
+
 /// One side of the query: its core (the proxy's points, radius left out, as the library
 /// measures it) relative to its centre of mass at the start pose, and where that centre goes
 /// over [0, tMax].
@@ -116,10 +130,9 @@ private:
         if (rotationMade_)
             return;
         rotationMade_ = true;
-        // Single precision is plenty here: its rounding stays far inside the margin.
-        const float a0 = sweep.a0;
-        cos_ = a0 == 0 ? 1.0f : std::cos(a0);
-        sin_ = a0 == 0 ? 0.0f : std::sin(a0);
+        const TurnOf turned = TurnOfAngle(sweep.a0);
+        cos_ = turned.cos;
+        sin_ = turned.sin;
     }
 
     void MakeArms() {
@@ -205,9 +218,8 @@ bool MemoFaceSeparates(const FaceMemo& memo, const b2TOIInput& input, double apa
     const b2Sweep& sweep = memo.onA ? input.sweepB : input.sweepA;
     const int count = std::min<int>(other.m_count, b2_maxPolygonVertices);
     const Vec n = memo.line.normal;
-    // Single precision is plenty here: its rounding stays far inside the margin.
-    const float a0 = sweep.a0;
-    const double c = a0 == 0 ? 1.0f : std::cos(a0), sn = a0 == 0 ? 0.0f : std::sin(a0);
+    const TurnOf turned = TurnOfAngle(sweep.a0);
+    const double c = turned.cos, sn = turned.sin;
     const Vec local{c * n.x + sn * n.y, -sn * n.x + c * n.y};
     double lowest = Dot(local, From(other.m_vertices[0]));
     for (int i = 1; i < count; ++i)
