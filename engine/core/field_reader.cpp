@@ -17,9 +17,17 @@ FieldReader::FieldReader(const json& entry, const std::string& origin, std::stri
       jsonPath_(std::move(jsonPath)),
       base_(base),
       pending_(pending) {
-    if (entry_.is_object())
-        for (auto it = entry_.begin(); it != entry_.end(); ++it)
-            keyMask_ |= KeyBit(it.key());
+    if (!entry_.is_object())
+        return;
+    for (auto it = entry_.begin(); it != entry_.end(); ++it) {
+        const std::string_view key = it.key();
+        keyMask_ |= KeyBit(key);
+        ignoredKeys_ += IsIgnored(key);
+    }
+}
+
+bool FieldReader::IsIgnored(std::string_view key) {
+    return key == "type" || key == "enabled" || key == "comment";
 }
 
 uint64_t FieldReader::KeyBit(std::string_view key) {
@@ -44,10 +52,15 @@ const json* FieldReader::Take(std::string_view key) {
     auto it = entry_.find(key);
     if (it == entry_.end())
         return nullptr;
+    // Kept once each and never the builder's own keys, so that counting them can tell
+    // whether any key went unread.
+    const std::string* taken = &it.key();
+    if (IsIgnored(*taken) || WasRead(taken))
+        return &*it;
     if (readCount_ < kReadInPlace)
-        readInPlace_[readCount_++] = &it.key();
+        readInPlace_[readCount_++] = taken;
     else
-        readMore_.push_back(&it.key());
+        readMore_.push_back(taken);
     return &*it;
 }
 
@@ -62,12 +75,12 @@ void FieldReader::Fail(std::string_view key, const std::string& what) const {
 
 std::vector<std::string> FieldReader::UnreadKeys() const {
     std::vector<std::string> out;
-    if (!entry_.is_object())
+    // Each key is taken once in the usual case, and then the counts settle it.
+    if (!entry_.is_object() || readCount_ + readMore_.size() + ignoredKeys_ == entry_.size())
         return out;
     for (auto it = entry_.begin(); it != entry_.end(); ++it) {
         const std::string& k = it.key();
-        const std::string_view name = k;
-        if (name == "type" || name == "enabled" || name == "comment")
+        if (IsIgnored(k))
             continue;
         if (!WasRead(&k))
             out.push_back(k);

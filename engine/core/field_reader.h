@@ -127,6 +127,9 @@ private:
     // fields a component asks for are absent, and a clear bit says so without a search.
     static uint64_t KeyBit(std::string_view key);
     uint64_t keyMask_ = 0;
+    /// Keys a component entry carries for its builder ("type", "enabled", "comment").
+    static bool IsIgnored(std::string_view key);
+    size_t ignoredKeys_ = 0;
     // The entry's own keys that a Read took: a component entry has a handful, so they fit
     // in place and a reader allocates nothing for them.
     static constexpr size_t kReadInPlace = 16;
