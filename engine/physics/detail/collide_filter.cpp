@@ -119,23 +119,22 @@ bool PolygonsProvablyApart(const b2PolygonShape& a, const b2Transform& xfA, cons
     } else {
         memo = {&a, &b};
     }
+    // A face of `poly` (the one placed by `xf`) with all of `other` beyond it, remembered.
+    auto someFace = [&](const b2PolygonShape& poly, const b2Transform& xf,
+                        const b2PolygonShape& other, const b2Transform& xfOther, bool onA) {
+        const RelativePose pose(xf, xfOther);
+        for (int i = 0; i < poly.m_count; ++i) {
+            if (FaceSeparation(poly, pose, i, other) > apart) {
+                memo.face = i;
+                memo.onA = onA;
+                return true;
+            }
+        }
+        return false;
+    };
     // The moving body is usually b, and its faces are the ones that part it from the ground.
-    const RelativePose bInA(xfB, xfA);
-    for (int i = 0; i < b.m_count; ++i) {
-        if (FaceSeparation(b, bInA, i, a) > apart) {
-            memo.face = i;
-            memo.onA = false;
-            return true;
-        }
-    }
-    const RelativePose aInB(xfA, xfB);
-    for (int i = 0; i < a.m_count; ++i) {
-        if (FaceSeparation(a, aInB, i, b) > apart) {
-            memo.face = i;
-            memo.onA = true;
-            return true;
-        }
-    }
+    if (someFace(b, xfB, a, xfA, false) || someFace(a, xfA, b, xfB, true))
+        return true;
     memo.face = -1;
     memo.rest = kTouchingRest;
     return false;
