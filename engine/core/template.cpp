@@ -1,5 +1,7 @@
 #include "engine/core/template.h"
 
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_source.h"
@@ -46,6 +48,23 @@ AssetRef BaseOf(const std::string& origin) {
     } catch (const std::invalid_argument&) {
         return {};
     }
+}
+
+// JSON paths are made for every entry and component built; each in one allocation.
+std::string KeyPath(std::string_view base, std::string_view key) {
+    std::string out;
+    out.reserve(base.size() + 1 + key.size());
+    out.append(base).append(1, '.').append(key);
+    return out;
+}
+
+std::string IndexedPath(std::string_view base, size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string out;
+    out.reserve(base.size() + static_cast<size_t>(end - digits) + 2);
+    out.append(base).append(1, '[').append(digits, end).append(1, ']');
+    return out;
 }
 
 const char* TypeNameOf(const nlohmann::json& j) {
@@ -135,7 +154,7 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
         const std::string_view key = it.key();
         const nlohmann::json& v = it.value();
         // The entry's JSON path, made only where a message or a reader needs it.
-        auto at = [&path, key] { return path + "." + std::string(key); };
+        auto at = [&path, key] { return KeyPath(path, key); };
         if (key == "template")
             continue;
         if (key == "name" || key == "tag") {
@@ -159,7 +178,7 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
                 throw TemplateError(ctx.origin, at(), "expected an array");
             const std::string components = at();
             for (size_t i = 0; i < v.size(); ++i) {
-                const std::string cpath = components + "[" + std::to_string(i) + "]";
+                const std::string cpath = IndexedPath(components, i);
                 const nlohmann::json& ce = v[i];
                 const auto typeField = ce.is_object() ? ce.find("type") : ce.end();
                 if (!ce.is_object() || typeField == ce.end() || !typeField->is_string())
@@ -187,8 +206,8 @@ std::unique_ptr<GameObject> BuildEntry(const nlohmann::json& entry, BuildContext
                 throw TemplateError(ctx.origin, at(), "expected an array");
             const std::string children = at();
             for (size_t i = 0; i < v.size(); ++i)
-                TemplateBuilder::AdoptDetached(
-                    *obj, BuildEntry(v[i], ctx, children + "[" + std::to_string(i) + "]"));
+                TemplateBuilder::AdoptDetached(*obj,
+                                               BuildEntry(v[i], ctx, IndexedPath(children, i)));
         } else if (key == "comment" || key == "_comment") {
             // Authors' notes.
         } else if (auto* reader = Runtime::Current().registry().FindEntryKey(key)) {
@@ -228,7 +247,7 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::BuildScene(const Templ
         if (!objects->is_array())
             throw TemplateError(ctx.origin, "$.objects", "expected an array");
         for (size_t i = 0; i < objects->size(); ++i)
-            roots.push_back(BuildEntry((*objects)[i], ctx, "$.objects[" + std::to_string(i) + "]"));
+            roots.push_back(BuildEntry((*objects)[i], ctx, IndexedPath("$.objects", i)));
     }
     ResolvePending(ctx, [&roots](std::string_view p) -> GameObject* {
         const size_t slash = p.find('/');
