@@ -6,10 +6,8 @@
 set -euo pipefail
 game=$1
 out=$2
-for tool in xvfb-run xdotool openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-rm -rf "$out" && mkdir -p "$out"
+source "$(dirname "$0")/window_lib.sh"
+window_setup "$out" openbox
 
 inner=$(mktemp)
 trap 'rm -f "$inner"' EXIT
@@ -18,23 +16,13 @@ cat >"$inner" <<'INNER'
 set -uo pipefail
 game=$1; out=$2
 trace=$out/trace.jsonl
+source "$WINDOW_LIB"
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 sleep 1
-# The window run leaks from the X and GL libraries, not from the game.
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy env -u SDL_VIDEODRIVER "$game" --data-dir "$out/data" \
-  --stage 1 --frames 3000 --trace "$trace" >"$out/game.log" 2>&1 &
-pid=$!
-wait_for() {  # wait_for EVENT SECONDS [COUNT]
-  for _ in $(seq 1 $(($2 * 10))); do
-    [[ $(grep -c "\"event\":\"$1\"" "$trace" 2>/dev/null) -ge ${3:-1} ]] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+launch_game --stage 1 --frames 3000
 status=1
-if wait_for game_enter 60; then
+if wait_for game_enter 1 60; then
   win=$(xdotool search --sync --name Gravewick | head -1)
   xdotool windowactivate --sync "$win" 2>/dev/null
   sleep 0.5
@@ -44,9 +32,9 @@ if wait_for game_enter 60; then
   echo "$geometry" >"$out/geometry.txt"
   xdotool mousemove 100 540 click 1      # the left bar: nothing
   sleep 1
-  bar=$(grep -c '"event":"tutorial_page"' "$trace")
+  bar=$(trace_count '"event":"tutorial_page"')
   xdotool mousemove 1280 540 click 1     # the middle of the picture: the tutorial page turns
-  if [[ "$geometry" == *"2560x1080"* && $bar -eq 0 ]] && wait_for tutorial_page 20; then
+  if [[ "$geometry" == *"2560x1080"* && $bar -eq 0 ]] && wait_for tutorial_page 1 20; then
     xdotool key --window "$win" ctrl+q
     wait "$pid" && status=0
   fi
@@ -59,8 +47,7 @@ chmod +x "$inner"
 if ! xvfb-run -a -s "-screen 0 2560x1080x24" "$inner" "$game" "$out"; then
   echo "FAIL: fullscreen play did not go as expected; trace and log in $out" >&2
   cat "$out/geometry.txt" >&2 2>/dev/null || true
-  grep -o '"event":"[a-z_]*"' "$out/trace.jsonl" 2>/dev/null | sort | uniq -c >&2 || true
-  tail -20 "$out/game.log" >&2 || true
+  window_report "$out"
   exit 1
 fi
 grep -q '"fullscreen":true' "$out/data/window.json" || { echo "FAIL: window.json: $(cat "$out/data/window.json")" >&2; exit 1; }

@@ -9,10 +9,8 @@
 set -euo pipefail
 game=$1
 out=$2
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-rm -rf "$out" && mkdir -p "$out"
+source "$(dirname "$0")/window_lib.sh"
+window_setup "$out"
 
 inner=$(mktemp)
 trap 'rm -f "$inner"' EXIT
@@ -21,19 +19,8 @@ cat >"$inner" <<'INNER'
 set -uo pipefail
 game=$1; out=$2; idle=${IDLE_SECONDS:-60}
 trace=$out/trace.jsonl
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy env -u SDL_VIDEODRIVER "$game" --data-dir "$out/data" --scene Lobby \
-  --trace "$trace" >"$out/game.log" 2>&1 &
-pid=$!
-count() { local c; c=$(grep -c "\"event\":\"$1\"" "$trace" 2>/dev/null); echo "${c:-0}"; }
-# Waits (up to $3 seconds) until the trace holds at least $2 events named $1.
-wait_for() {
-  for _ in $(seq 1 $(($3 * 10))); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+source "$WINDOW_LIB"
+launch_game --scene Lobby
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 status=1
 if wait_for lobby_entered 1 60; then
@@ -48,19 +35,15 @@ if wait_for lobby_entered 1 60; then
   wait_for stage_entered 1 30 && sleep 1
   # The entry story, one tap a line, then the tutorial's four pages.
   for _ in $(seq 1 40); do
-    [ "$(count scenario_ended)" -ge 1 ] && break
+    [ "$(trace_count '"event":"scenario_ended"')" -ge 1 ] && break
     click 960 540; sleep 0.4
   done
   for _ in $(seq 1 12); do
-    [ "$(count tutorial_page)" -ge 4 ] && break
+    [ "$(trace_count '"event":"tutorial_page"')" -ge 4 ] && break
     click 960 540; sleep 0.6
   done
   sleep 0.6
-  xdotool mousemove --window "$win" 900 500 mousedown 1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --window "$win" $((900 - 380 * i / 8)) $((500 + 60 * i / 8)); sleep 0.05
-  done
-  sleep 0.3; xdotool mouseup 1
+  drag 900 500 -380 60                                      # a flat throw at the walker
   if wait_for stage_cleared 1 60; then
     sleep 2
     click 1130 886                                          # the clear panel's home button
@@ -87,7 +70,7 @@ INNER
 chmod +x "$inner"
 if ! xvfb-run -a -s "-screen 0 1920x1080x24" "$inner" "$game" "$out"; then
   echo "FAIL: the lobby round trip did not finish in the window; trace and log in $out" >&2
-  grep -o '"event":"[a-z_]*"' "$out/trace.jsonl" 2>/dev/null | sort | uniq -c >&2 || true
+  window_report "$out"
   exit 1
 fi
 cat "$out/idle.txt"

@@ -9,10 +9,8 @@
 set -euo pipefail
 game=$1
 out=$2
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-rm -rf "$out" && mkdir -p "$out"
+source "$(dirname "$0")/window_lib.sh"
+window_setup "$out"
 printf '{"language":"%s"}\n' "${LANGUAGE_CODE:-en}" >"$out/settings.json"
 
 inner=$(mktemp)
@@ -22,20 +20,8 @@ cat >"$inner" <<'INNER'
 set -uo pipefail
 game=$1; out=$2; shots=${SHOTS:-}
 trace=$out/trace.jsonl
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy env -u SDL_VIDEODRIVER "$game" --data-dir "$out/data" \
-  --config "$out/settings.json" --scene Lobby --trace "$trace" >"$out/game.log" 2>&1 &
-pid=$!
-count() { local c; c=$(grep -c "$1" "$trace" 2>/dev/null); echo "${c:-0}"; }
-# Waits (up to $3 seconds) until the trace holds at least $2 lines matching $1.
-wait_for() {
-  for _ in $(seq 1 $(($3 * 10))); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  echo "no $2 of $1 in the trace" >&2
-  return 1
-}
+source "$WINDOW_LIB"
+launch_game --config "$out/settings.json" --scene Lobby
 # Points of the 1920 x 1080 picture, mapped onto the window as it opened (letterboxed).
 click() {
   xdotool mousemove --window "$win" $((ox + $1 * ww / 1920)) $((oy + $2 * wh / 1080)) click 1
@@ -58,23 +44,23 @@ step() {
 }
 status=1
 run() {
-  wait_for '"lobby_entered"' 1 60 || return 1
+  wait_for_lines '"lobby_entered"' 1 60 || return 1
   win=$(xdotool search --sync --name Gravewick | head -1)
   sleep 1
   measure
   xdotool key --window "$win" Escape                          # the attendance calendar closes
-  wait_for '"panel_hidden"' 1 20 || return 1
+  wait_for_lines '"panel_hidden"' 1 20 || return 1
   sleep 0.5
   click 976 70                                                # the fish plus button
-  wait_for '"panel":"Shop"' 1 20 || return 1
+  wait_for_lines '"panel":"Shop"' 1 20 || return 1
   settle
   shot window_fish_page
   click 570 629                                               # fish pack 0, one jewel
-  wait_for '"popup_shown"' 1 20 || return 1
+  wait_for_lines '"popup_shown"' 1 20 || return 1
   settle
   shot window_fish_offer
   click 1160 750                                              # its confirm
-  wait_for '"popup_shown"' 2 20 || return 1
+  wait_for_lines '"popup_shown"' 2 20 || return 1
   settle
   shot window_fish_bought
   click 960 750                                               # OK
@@ -82,34 +68,34 @@ run() {
   click 790 340                                               # the jewel page
   sleep 0.5
   click 570 909                                               # jewel pack 3: starts the store
-  wait_for '"store_initialized","frame":[0-9]*,"ok":true' 1 20 || return 1
+  wait_for_lines '"store_initialized","frame":[0-9]*,"ok":true' 1 20 || return 1
   click 570 909                                               # and now opens its window
-  wait_for '"store_dialog"' 1 20 || return 1
+  wait_for_lines '"store_dialog"' 1 20 || return 1
   settle
   shot window_store
   click 1180 754                                              # Buy
-  wait_for '"result":"Complete"' 1 20 || return 1
-  wait_for '"popup_shown"' 3 20 || return 1
+  wait_for_lines '"result":"Complete"' 1 20 || return 1
+  wait_for_lines '"popup_shown"' 3 20 || return 1
   settle
   shot window_jewels_bought
   click 960 750
   sleep 0.8
   click 1580 220                                              # close the shop
-  wait_for '"panel_hidden"' 2 20 || return 1
-  wait_for '"ad_loaded","frame":[0-9]*,"ok":true' 1 30 || return 1
+  wait_for_lines '"panel_hidden"' 2 20 || return 1
+  wait_for_lines '"ad_loaded","frame":[0-9]*,"ok":true' 1 30 || return 1
   settle
   shot window_ad_boat
   click 1650 940                                              # the advertisement boat
-  wait_for '"ad_opening"' 1 20 || return 1
+  wait_for_lines '"ad_opening"' 1 20 || return 1
   settle
   shot window_ad_clip
-  wait_for '"ad_reward"' 1 20 || return 1
+  wait_for_lines '"ad_reward"' 1 20 || return 1
   shot window_ad_earned
   click 1820 90                                               # close the clip
-  wait_for '"ad_closed"' 1 20 || return 1
+  wait_for_lines '"ad_closed"' 1 20 || return 1
   sleep 0.5
   click 1668 75                                               # the mailbox
-  wait_for '"panel":"Mail"' 1 20 || return 1
+  wait_for_lines '"panel":"Mail"' 1 20 || return 1
   settle
   shot window_mailbox
   return 0
