@@ -17,6 +17,7 @@
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/popup_window.h"
 #include "game/play/register_game_components.h"
+#include "tests/game/game_content_runtime.h"
 #include "tests/game/save/save_test_support.h"
 
 using namespace Gravewick;
@@ -28,12 +29,7 @@ struct CollectionLobbyScene {
     engine::Runtime rt;
 
     CollectionLobbyScene() {
-        Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
-        rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
-            std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        UseBundleScenes(rt);
-        RegisterGameComponents(rt.registry());
-        rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
+        game_test::UseGameContent(rt, folder.path());
         rt.scenes().LoadScene("Lobby");
         for (int i = 0; i < 120 && !(view() && view()->LobbyMasterContext); ++i)
             Frames(1);

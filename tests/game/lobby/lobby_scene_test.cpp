@@ -18,6 +18,7 @@
 #include "game/lobby/lobby_master_view.h"
 #include "game/lobby/ui_view.h"
 #include "game/play/register_game_components.h"
+#include "tests/game/game_content_runtime.h"
 #include "tests/game/save/save_test_support.h"
 
 using namespace Gravewick;
@@ -29,12 +30,7 @@ struct LobbyScene {
     engine::Runtime rt;
 
     explicit LobbyScene(int localHour) {
-        Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
-        rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
-            std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        UseBundleScenes(rt);
-        RegisterGameComponents(rt.registry());
-        rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
+        game_test::UseGameContent(rt, folder.path());
         rt.clock().Pin(engine::Clock::TicksFromDate(2026, 3, 1, localHour), 0);
         rt.scenes().LoadScene("Lobby");
         for (int i = 0; i < 120 && !built(); ++i)

@@ -27,6 +27,7 @@
 #include "game/save/player_manager.h"
 #include "game/save/save_storage.h"
 #include "game/stage/stage_generator.h"
+#include "tests/game/game_content_runtime.h"
 #include "tests/game/save/save_test_support.h"
 
 namespace stage_play_test {
@@ -40,14 +41,7 @@ class StagePlayTest : public ::testing::Test {
 protected:
     StagePlayTest() {
         rt.clock().Pin(save_test::T0().Ticks(), 0);
-        Gravewick::Save::ConfigureSaves(rt, save_test::kKey, folder.path());
-        rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
-            std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        Gravewick::UseBundleScenes(rt);
-        Gravewick::RegisterGameComponents(rt.registry());
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        silent = backend.get();
-        rt.Get<engine::AudioServer>().UseBackend(std::move(backend));
+        silent = game_test::UseGameContent(rt, folder.path());
         tracePath = folder.path() / "trace.jsonl";
         rt.trace().Open(tracePath.string());
         rt.scenes().CreateScene("Empty");

@@ -22,6 +22,7 @@
 #include "game/save/player_manager.h"
 #include "game/scenario/contexts/scenario_context.h"
 #include "game/scenario/scenario_view.h"
+#include "tests/game/game_content_runtime.h"
 #include "tests/game/save/save_test_support.h"
 
 using namespace Gravewick;
@@ -33,12 +34,7 @@ struct ContentLobby {
     engine::Runtime rt;
 
     ContentLobby() {
-        Save::ConfigureSaves(rt, save_test::kKey, folder.path());
-        rt.SetAssetSource(std::make_shared<engine::RecipeSoundSource>(
-            std::make_shared<engine::FolderAssetSource>(GRAVEWICK_SOURCE_DIR "/assets")));
-        UseBundleScenes(rt);
-        RegisterGameComponents(rt.registry());
-        rt.Get<engine::AudioServer>().UseBackend(std::make_unique<engine::SilentAudioBackend>());
+        game_test::UseGameContent(rt, folder.path());
         rt.clock().Pin(engine::Clock::TicksFromDate(2026, 3, 1, 12), 0);
         rt.scenes().LoadScene("Lobby");
         for (int i = 0; i < 120 && !(lobby() && lobby()->LobbyMasterContext); ++i)
