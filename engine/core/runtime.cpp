@@ -59,9 +59,7 @@ std::shared_ptr<const Template> Runtime::LoadTemplate(const AssetRef& ref) {
     const std::string key = ref.ToString();
     if (auto it = templates_.find(key); it != templates_.end())
         return it->second;
-    auto t = Template::Parse(key, assets().Read(ref));
-    templates_.emplace(key, t);
-    return t;
+    return KeepTemplate(key, assets().Read(ref));
 }
 
 std::shared_ptr<const Template> Runtime::TryLoadTemplate(const AssetRef& ref) {
@@ -69,9 +67,12 @@ std::shared_ptr<const Template> Runtime::TryLoadTemplate(const AssetRef& ref) {
     if (auto it = templates_.find(key); it != templates_.end())
         return it->second;
     std::optional<std::string> text = assets().TryRead(ref);
-    if (!text)
-        return nullptr;
-    auto t = Template::Parse(key, *text);
+    return text ? KeepTemplate(key, *text) : nullptr;
+}
+
+std::shared_ptr<const Template> Runtime::KeepTemplate(const std::string& key,
+                                                      const std::string& text) {
+    auto t = Template::Parse(key, text);
     templates_.emplace(key, t);
     return t;
 }

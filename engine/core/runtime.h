@@ -138,6 +138,8 @@ private:
     static void ForgetQueued(GameObject& o, std::vector<GameObject*>& queue,
                              std::vector<Component*>& componentQueue);
     void FinishRoutine(RoutineEntry& e);
+    /// Parses an asset's text and keeps the template under `key`.
+    std::shared_ptr<const Template> KeepTemplate(const std::string& key, const std::string& text);
 
     TimeState time_;
     Input input_;

@@ -21,13 +21,12 @@ constexpr int kMaxPieceVertices = 8;  // the solver's limit for one convex shape
 const std::vector<std::vector<Vec2>>& PiecesOf(const std::vector<Vec2>& outline) {
     struct Kept {
         std::vector<Vec2> outline;
-        std::vector<std::vector<Vec2>> pieces;
-        bool used = false;
+        std::vector<std::vector<Vec2>> pieces;  ///< none for a slot not yet used, as for no outline
     };
     thread_local std::array<Kept, 8> kept;
     thread_local size_t next = 0;
     for (const Kept& k : kept) {
-        if (k.used && k.outline.size() == outline.size() &&
+        if (k.outline.size() == outline.size() &&
             (outline.empty() ||
              std::memcmp(k.outline.data(), outline.data(), outline.size() * sizeof(Vec2)) == 0))
             return k.pieces;
@@ -35,7 +34,6 @@ const std::vector<std::vector<Vec2>>& PiecesOf(const std::vector<Vec2>& outline)
     Kept& slot = kept[next++ % kept.size()];
     slot.pieces = DecomposeConvex(outline, kMaxPieceVertices);
     slot.outline = outline;
-    slot.used = true;
     return slot.pieces;
 }
 

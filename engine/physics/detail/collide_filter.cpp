@@ -5,8 +5,8 @@
 // like the time-of-impact filter) and first tries the face that separated the same pair last
 // time; when that face, or one found by a quick search, holds every corner of the other
 // polygon beyond the two radii by a safe margin, the library's own separation tests would
-// stop with no contact points, and that count is all such an answer holds. Every other pair goes to
-// the library, so the play is the same, only cheaper.
+// stop with no contact points, and that count is all such an answer holds. Every other pair
+// goes to the library, so the play is the same, only cheaper.
 #include "engine/physics/detail/collide_filter.h"
 
 #include <dlfcn.h>
@@ -156,7 +156,7 @@ void b2CollidePolygons(b2Manifold* manifold, const b2PolygonShape* polygonA, con
     using namespace engine::physics_detail;
     if (collideFilterOn.load(std::memory_order_relaxed) &&
         PolygonsProvablyApart(*polygonA, xfA, *polygonB, xfB)) {
-        // All the library's first separation test leaves behind.
+        // All the library's separation tests leave behind.
         manifold->pointCount = 0;
         return;
     }

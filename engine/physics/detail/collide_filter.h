@@ -8,7 +8,7 @@
 namespace engine::physics_detail {
 
 /// True when some face of one polygon has every corner of the other beyond the two radii by a
-/// safe margin, so Box2D's own query would stop at its first separation test with no points.
+/// safe margin, so Box2D's own query would stop at one of its separation tests with no points.
 bool PolygonsProvablyApart(const b2PolygonShape& a, const b2Transform& xfA, const b2PolygonShape& b,
                            const b2Transform& xfB);
 

@@ -41,17 +41,14 @@ Vec From(const b2Vec2& v) {
 }
 
 /// The cosine and sine of a body's angle. Single precision is plenty here: its rounding stays
-/// far inside the margin. A body beside a ground of many pieces is asked about once for each
-/// of its contacts in a step, all at the same angle, so the last angle's pair is kept.
+/// far inside the margin.
 struct TurnOf {
-    float angle;
     double cos, sin;
 };
 TurnOf TurnOfAngle(float a0) {
-    thread_local TurnOf last{0, 1, 0};
-    if (a0 != last.angle)
-        last = {a0, std::cos(a0), std::sin(a0)};
-    return last;
+    if (a0 == 0)
+        return {1, 0};
+    return {std::cos(a0), std::sin(a0)};
 }
 
 /// One side of the query: its core (the proxy's points, radius left out, as the library
